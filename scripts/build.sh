@@ -1,0 +1,6 @@
+#!/usr/bin/env bash
+# Configures and builds the game, its tests and benchmarks into build/.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+ninja -C "$root/build"
