@@ -69,6 +69,11 @@ CheckRun RunChild(const std::string& program, const std::vector<std::string>& ar
         prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (getppid() != parent) _exit(127);
         setpgid(0, 0);
+        // The server blocks its stop signals and ignores SIGPIPE; the check starts clean.
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
+        signal(SIGPIPE, SIG_DFL);
         int devnull = open("/dev/null", O_RDONLY);
         if (devnull < 0 || dup2(devnull, 0) < 0 || dup2(outPipe[1], 1) < 0 || dup2(errPipe[1], 2) < 0) _exit(127);
         if (chdir(workDir.c_str()) != 0) _exit(127);
