@@ -11,6 +11,8 @@ const char kUsageText[] =
     "       orvendale --replay FILE         watch a recorded game\n"
     "       orvendale --replay FILE --check replay without waiting and compare every frame\n"
     "                                       (exit 0 exact, 1 a frame differs, 2 FILE unusable)\n"
+    "       orvendale --check FILE          the same by the game's rules alone, drawing nothing\n"
+    "       orvendale --data-hash           print the hash of the data files replays hold\n"
     "       orvendale --help                print this and exit\n"
     "  --window     play in a window, leaving the display's mode as it is\n"
     "  --size WxH   the window's width and height for this run instead of Settings.ini's\n"
@@ -90,7 +92,8 @@ LaunchOptions ParseLaunchOptions(const char* commandLine) {
     LaunchOptions o;
     LaunchOptions usage;
     usage.mode = Mode::Usage;
-    bool record = false, replay = false, check = false, help = false;
+    bool record = false, replay = false, check = false, help = false, dataHash = false;
+    std::string checkFile;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         const bool haveNext = i + 1 < args.size();
@@ -100,6 +103,8 @@ LaunchOptions ParseLaunchOptions(const char* commandLine) {
             o.file = args[++i];
         } else if (arg == "--check" && !check) {
             check = true;
+            // "--check FILE" on its own names the file; after "--replay FILE" it names none.
+            if (haveNext && IsFile(args[i + 1])) checkFile = args[++i];
         } else if (arg == "--window" && !o.window) {
             o.window = true;
         } else if (arg == "--size" && o.width == 0 && haveNext &&
@@ -107,13 +112,22 @@ LaunchOptions ParseLaunchOptions(const char* commandLine) {
             ++i;
         } else if (arg == "--help" && !help) {
             help = true;
+        } else if (arg == "--data-hash" && !dataHash) {
+            dataHash = true;
         } else {
             return usage;
         }
     }
-    if (help) {
+    if (help || dataHash) {
         if (args.size() != 1) return usage;
-        o.mode = Mode::Help;
+        o.mode = help ? Mode::Help : Mode::DataHash;
+        return o;
+    }
+    if (!checkFile.empty()) {
+        // The rules alone need no window: nothing else goes with it.
+        if (record || replay || o.window || o.width != 0) return usage;
+        o.mode = Mode::RulesCheck;
+        o.file = checkFile;
         return o;
     }
     // A replay plays in the window it was recorded in; a recording of a game played in a

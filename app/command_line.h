@@ -11,7 +11,9 @@
 std::vector<std::string> SplitCommandLine(const char* commandLine);
 
 struct LaunchOptions {
-    enum class Mode { Play, Record, Replay, Check, Help, Usage };
+    // Check: a replay checked as it is drawn. RulesCheck: checked by the game's rules
+    // alone, drawing nothing. DataHash: print the data files' hash.
+    enum class Mode { Play, Record, Replay, Check, RulesCheck, DataHash, Help, Usage };
     Mode mode = Mode::Play;
     std::string file;
     // --window: a window of the size, the display's mode left as it is.
@@ -22,10 +24,10 @@ struct LaunchOptions {
 };
 
 // No arguments: Play. "--record FILE", "--replay FILE", "--replay FILE --check", the
-// options in any order; "--window" and "--size WIDTHxHEIGHT" with play, "--size" also
-// with --record (the file keeps the size; a replay takes it from there). "--help" alone:
-// Help. Anything else, a repeated option or a size the settings file would refuse too:
-// Usage.
+// options in any order; "--check FILE": RulesCheck; "--window" and "--size
+// WIDTHxHEIGHT" with play, "--size" also with --record (the file keeps the size; a
+// replay takes it from there). "--help" alone: Help; "--data-hash" alone: DataHash.
+// Anything else, a repeated option or a size the settings file would refuse too: Usage.
 LaunchOptions ParseLaunchOptions(const char* commandLine);
 
 extern const char kUsageText[];

@@ -4,4 +4,7 @@
 #pragma once
 
 void StartLog();
+// From here on nothing is written: a check of a replay by its rules alone leaves the
+// folder it runs in as it found it.
+void SilenceLog();
 void LogLine(const char* text);

@@ -100,8 +100,9 @@ void ShowResults() {
     if (!g_recording.empty()) recorded = EndFlightSession(&why);
 
     if (ReplayingSession()) {
-        // A replay shows the flight against the table as it is, and keeps nothing.
-        view.table = ReadBestFlights("");
+        // A replay shows the flight against the table as it is, and keeps nothing; a check
+        // by the rules alone shows nothing, so it does not even read the table.
+        if (drawFrames) view.table = ReadBestFlights("");
         std::vector<FlightRow> dropped;
         view.rank = InsertFlight(&view.table, view.flight, &dropped);
         // A flight flown before is no news: no title, no figure.
@@ -127,7 +128,7 @@ void ShowResults() {
     }
     g_recording.clear();
     if (view.newBest) PlayNewBestFigure();
-    DrawResults(view);
+    if (drawFrames) DrawResults(view);
 }
 
 void EndFlights() {

@@ -5,9 +5,11 @@
 #include <string>
 
 #include "app/command_line.h"
+#include "app/engine_log.h"
 #include "app/exit_codes.h"
 #include "app/shell.h"
 #include "core/game_random.h"
+#include "game/flight_score.h"
 #include "game/frame_driver.h"
 #include "game/world.h"
 #include "platform/replay.h"
@@ -48,6 +50,12 @@ bool BeginReplaySession(const char* commandLine, int* width, int* height, bool* 
         *exitCode = o.mode == Mode::Help ? kExitPlayed : kExitUsage;
         return false;
     }
+    if (o.mode == Mode::DataHash) {
+        std::printf("%016llx\n", (unsigned long long)HashDataFiles());
+        std::fflush(stdout);
+        *exitCode = kExitPlayed;
+        return false;
+    }
     *inWindow = o.window;
     if (o.width != 0) {
         *width = o.width;
@@ -73,7 +81,11 @@ bool BeginReplaySession(const char* commandLine, int* width, int* height, bool* 
         return true;
     }
     g_file = o.file;
-    g_check = o.mode == Mode::Check;
+    g_check = o.mode == Mode::Check || o.mode == Mode::RulesCheck;
+    if (o.mode == Mode::RulesCheck) {
+        drawFrames = false;
+        SilenceLog();
+    }
     orvreplay::Header header;
     std::string message;
     if (!orvreplay::StartReplay(o.file.c_str(), g_check, &header, &message)) {
@@ -148,7 +160,17 @@ int FinishReplaySession(int result) {
     g_finished = true;
     orvreplay::Outcome outcome;
     if (!orvreplay::Finish(&outcome) || !g_replaying) return result;
-    std::printf("%s: %s\n", g_file.c_str(), outcome.line.c_str());
+    // A flight's own recording that checked exact to its game over also says what the
+    // flight scored, as the game scored it again.
+    std::string score;
+    if (g_check && outcome.result == 0 && g_flightHeader.flightStart && !(game.energy > 0.0f)) {
+        const FlightScore s = ScoreOf(game);
+        char seconds[32];
+        FormatScore(s.hundredths, seconds, (int)sizeof(seconds));
+        score = "; score " + std::string(seconds) + ", caught " + std::to_string(game.collected[0]) +
+                "/" + std::to_string(game.collected[1]) + "/" + std::to_string(game.collected[2]);
+    }
+    std::printf("%s: %s%s\n", g_file.c_str(), outcome.line.c_str(), score.c_str());
     std::fflush(stdout);
     return g_check ? outcome.result : result;
 }

@@ -15,6 +15,7 @@ GlDisplay* display = nullptr;
 int64_t perfFrequency = 0;
 void (*beforeGameOverBox)() = nullptr;
 void (*beforeLastPresent)() = nullptr;
+bool drawFrames = true;
 
 void AdvanceTime(GameState& g, long long now, long long frequency) {
     if (g.lastCounter == -1 || g.paused) {
@@ -61,16 +62,8 @@ void DrawIcons(float t) {
     fractal.Draw(t);
 }
 
-}  // namespace
-
-void RunFrame() {
-    GameState& g = game;
-
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    AdvanceTime(g, now.QuadPart, perfFrequency);
-
-    // The camera goes into the projection matrix; the modelview carries the world.
+// The camera goes into the projection matrix; the modelview carries the world.
+void SetUpWorldView(const GameState& g) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
@@ -88,16 +81,13 @@ void RunFrame() {
 
     glMatrixMode(GL_MODELVIEW);
     glTranslatef(g.worldOffset.x, g.worldOffset.y, -50.0f);
+}
 
-    ApplySpawnRule(g, landscape);
-    landscape.AdvanceAndDraw(g.landscapeTime);
-
-    // Ship and collectible are always drawn over the landscape.
+// Ship and collectible are always drawn over the landscape.
+void DrawShipAndCollectible(const GameState& g) {
     glEnable(GL_DEPTH_TEST);
     glClear(GL_DEPTH_BUFFER_BIT);
 
-    g.shipMatrix.Identity();
-    g.shipMatrix.ScaleBasis(0.15f);
     glLoadMatrixf(g.shipMatrix.m);
     ship.SetModelMatrix(g.shipMatrix);
     ship.Draw(g.totalTime);
@@ -106,10 +96,10 @@ void RunFrame() {
     SceneObject& collectible = CollectibleOfKind(g.collectibleKind);
     collectible.SetModelMatrix(g.collectibleMatrix);
     collectible.Draw(g.landscapeTime);
+}
 
-    ApplyCollectionRule(g);
-    ApplyApproachRule(g, landscape);
-
+// The icons, then the plain 2D state the texts are drawn in.
+void DrawIconsAndPrepareTexts(const GameState& g) {
     DrawIcons(g.totalTime);
 
     glMatrixMode(GL_PROJECTION);
@@ -119,8 +109,6 @@ void RunFrame() {
     glDisable(GL_TEXTURE_2D);
     glColor3f(1.0f, 1.0f, 1.0f);
 
-    CountFrameRate(g);
-
     // The icons left blending on; the display relies on it.
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     glDisable(GL_DEPTH_TEST);
@@ -128,12 +116,43 @@ void RunFrame() {
 
     DrawStartTexts(g, fontA, fontB);
     DrawPauseText(g, fontA);
+}
+
+}  // namespace
+
+// The rules and the clocks run in the same order whether or not the frame is drawn, so
+// that a frame reads the same values from the platform either way; the drawing steps
+// stand between them where they always stood.
+void RunFrame() {
+    GameState& g = game;
+    const bool draw = drawFrames;
+
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    AdvanceTime(g, now.QuadPart, perfFrequency);
+
+    if (draw) SetUpWorldView(g);
+    ApplySpawnRule(g, landscape);
+    landscape.Advance(g.landscapeTime);
+    if (draw) landscape.Draw(g.landscapeTime);
+
+    g.shipMatrix.Identity();
+    g.shipMatrix.ScaleBasis(0.15f);
+    if (draw) DrawShipAndCollectible(g);
+
+    ApplyCollectionRule(g);
+    ApplyApproachRule(g, landscape);
+
+    // Drawn or not, the frame-rate count reads the millisecond clock here.
+    if (draw) DrawIconsAndPrepareTexts(g);
+    CountFrameRate(g);
 
     ApplyMeterRule(g, landscape);
     ApplyDrainRule(g, landscape);
     if (g.energy <= 0.0f && beforeGameOverBox != nullptr) beforeGameOverBox();
     ApplyGameOverRule(g, mainWindow);
 
+    if (!draw) return;
     DrawBarsCountersAndRate(g, fontB, strokeFont);
 
     glDisable(GL_BLEND);

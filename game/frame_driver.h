@@ -26,6 +26,11 @@ extern void (*beforeGameOverBox)();
 // before it is presented: the results are drawn over that picture. Null: nothing.
 extern void (*beforeLastPresent)();
 
+// Whether frames are drawn. A check of a replay by its rules alone clears it: every
+// frame then runs the same rules and reads the same clocks in the same order, and draws
+// and presents nothing.
+extern bool drawFrames;
+
 void RunFrame();
 
 // The timing step on its own: measures the frame with the performance counter and

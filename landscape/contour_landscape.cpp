@@ -17,6 +17,9 @@ const float kAdvanceStep = 0.015f;      // stamp time between two advances, at l
 const float kSliceSpacing = 75.0f;      // depth between neighbouring slots
 const float kAgeDepth = 25.0f;          // extra depth per unit of stamp age
 const int kRingDepth = 5625;            // 75 * 75: the newest slot would stand here
+// The slices drawn behind one another: every slot but the newest, which would stand at
+// kRingDepth.
+const int kDrawnSlices = kRingDepth / kRingSlots - 1;
 const float kFogDensity = 0.00035f;
 
 // Stars: random streaks outside a clear disc around the slice centre.
@@ -101,14 +104,11 @@ int ContourLandscape::PlaceOldestSources(float t) {
 }
 
 void ContourLandscape::AdvanceAndDraw(float x) {
-    glDisable(GL_DEPTH_TEST);
-    glEnable(GL_FOG);
-    glFogi(GL_FOG_MODE, GL_EXP2);
-    const GLfloat fogColour[4] = {0.0f, 0.0f, 0.0f, 1.0f};
-    glFogfv(GL_FOG_COLOR, fogColour);
-    glFogf(GL_FOG_DENSITY, kFogDensity);
-    glHint(GL_FOG_HINT, GL_NICEST);
+    Advance(x);
+    Draw(x);
+}
 
+void ContourLandscape::Advance(float x) {
     if (!ready) return;
 
     // Without its four sources the field cannot be traced: the ring then waits and
@@ -123,18 +123,34 @@ void ContourLandscape::AdvanceAndDraw(float x) {
         current->Clear();
         GenerateSlice();
     }
+    // The approach asks for the span while `current` is the slice drawn last, nearest
+    // the fog: it is that slice whether or not the frame draws.
+    current = slots[(head + kDrawnSlices) % kRingSlots];
+}
+
+void ContourLandscape::Draw(float x) {
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_FOG);
+    glFogi(GL_FOG_MODE, GL_EXP2);
+    const GLfloat fogColour[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    glFogfv(GL_FOG_COLOR, fogColour);
+    glFogf(GL_FOG_DENSITY, kFogDensity);
+    glHint(GL_FOG_HINT, GL_NICEST);
+
+    if (!ready) return;
 
     glShadeModel(GL_SMOOTH);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     glEnable(GL_BLEND);
 
     // Oldest first and nearest; the newest slot (n = 75) waits for the next advance.
-    for (int n = 1; kRingSlots * n < kRingDepth; ++n) {
+    const float b = x * kStampScale;
+    for (int n = 1; n <= kDrawnSlices; ++n) {
         const int s = (head + n) % kRingSlots;
-        current = slots[s];
+        const ContourSlice* slice = slots[s];
         const float depth = (float)(kRingSlots * n) - (b - stamps[s]) * kAgeDepth;
-        const SliceSegment* seg = current->items;
-        const int count = current->count;
+        const SliceSegment* seg = slice->items;
+        const int count = slice->count;
         glBegin(GL_LINES);
         for (int i = 0; i < count; ++i) {
             glColor3f(seg[i].startColour.x, seg[i].startColour.y, seg[i].startColour.z);

@@ -14,7 +14,7 @@ const int kRingSlots = 75;
 class ContourLandscape {
 public:
     GrowArray<Vec3> sources;          // the four sources in effect, rewritten before each use
-    ContourSlice* current;            // slice being generated or last drawn; not owned
+    ContourSlice* current;            // slice being generated, or the one drawn last; not owned
     ContourSlice* slots[kRingSlots];  // the ring, owned
     float stamps[kRingSlots];         // scaled time each slot was last generated at
     int ready;                        // 1 once all slices exist
@@ -29,9 +29,14 @@ public:
     // no sources. The slices keep their storage.
     void Restart();
 
-    // Sets the fog state, advances the ring by at most one slot, draws 74 slices under
-    // the caller's matrices. Called once per frame with the landscape time.
+    // A frame's landscape: Advance, then Draw, with the landscape time.
     void AdvanceAndDraw(float x);
+    // Places the sources for time x and advances the ring by at most one slot: all a
+    // frame's rules need of the landscape. A frame that is not drawn calls this alone.
+    void Advance(float x);
+    // Sets the fog state and draws the 74 slices behind the newest under the caller's
+    // matrices, as they stand at time x. Changes nothing the rules read.
+    void Draw(float x);
 
     // 75 plus the scaled time between the newest and the oldest slot; 0 while the
     // slice last drawn is empty.

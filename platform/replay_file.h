@@ -24,6 +24,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -135,11 +136,58 @@ struct ReplayFile {
     std::vector<RecordedPad> pads;
 };
 
-enum class ReadResult { Ok, Truncated, Foreign, NewerVersion, OlderVersion, Corrupted };
+// What a replay may hold at most. A flight has no length of its own (catches restore
+// energy), so these are set far beyond any flight flown so far and bound what a file
+// from anyone can cost to check: an hour of game time in one flight, a million frames (an
+// hour at 277 frames a second), and 100 MiB (at about 80 bytes a frame, a million frames
+// with room to spare).
+const uint64_t kMaxReplayBytes = 100u << 20;
+const uint64_t kMaxReplayFrames = 1000000;
+const float kMaxFlightSeconds = 3600.0f;
+
+// TooLong: past one of the limits above. Unreadable: the file could not be opened or read.
+enum class ReadResult {
+    Ok,
+    Truncated,
+    Foreign,
+    NewerVersion,
+    OlderVersion,
+    Corrupted,
+    TooLong,
+    Unreadable
+};
 
 // Decodes a whole file. On anything but Ok, `error` says what is wrong and where, and
 // `file` holds what was decoded before it.
 ReadResult ReadReplay(const uint8_t* data, size_t size, ReplayFile* file, std::string* error);
+
+// A replay read as it is walked, a block at a time, so that a replay of any length costs
+// the memory of one block. Open reads and checks the whole file once (every block's CRC
+// and records, and the limits) before anything is served.
+class ReplayStream {
+public:
+    ReplayStream();
+    ~ReplayStream();
+    ReplayStream(const ReplayStream&) = delete;
+    ReplayStream& operator=(const ReplayStream&) = delete;
+
+    // On anything but Ok, `error` says what is wrong, as ReadReplay says it.
+    ReadResult Open(const char* path, std::string* error);
+    void Close();
+    const Header& header() const { return header_; }
+    // The frames the whole file holds.
+    uint64_t frames() const { return frames_; }
+    // Decodes the next block into `block`, whose items then name its own messages,
+    // digests and pads. Ok with `*end` set after the last block.
+    ReadResult Next(ReplayFile* block, bool* end, std::string* error);
+
+private:
+    struct State;
+    ReadResult Restart(std::string* error);
+    std::unique_ptr<State> state_;
+    Header header_;
+    uint64_t frames_ = 0;
+};
 
 // --- encoding, for the recorder ---------------------------------------------------------
 

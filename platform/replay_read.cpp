@@ -1,8 +1,10 @@
 // The replay file's reader (layout in replay_file.h). It trusts nothing: every length is
 // checked against what is left, every block against its CRC, and every value against the
 // range the game can have produced, so a damaged file is reported, never followed.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "platform/replay_bytes.h"
 #include "platform/replay_file.h"
@@ -77,6 +79,12 @@ class Decoder {
 public:
     Decoder(ReplayFile* file, uint32_t firstFrame, int64_t counterBase, int64_t msBase)
         : file_(file), firstFrame_(firstFrame), lastCounter_(counterBase), lastMs_(msBase) {}
+
+    // Set when a frame passes a limit: the file may be sound, but it is not played.
+    const std::string& beyondLimit() const { return beyondLimit_; }
+    uint64_t frames() const { return frames_; }
+    // Where the records go from the next payload on.
+    void Into(ReplayFile* file) { file_ = file; }
 
     bool Payload(const uint8_t* p, size_t n) {
         PayloadReader r(p, n);
@@ -187,7 +195,11 @@ private:
 
     bool Frame(PayloadReader* r) {
         uint64_t index;
-        if (!r->Varint(&index) || index != firstFrame_ + file_->digests.size()) return false;
+        if (!r->Varint(&index) || index != firstFrame_ + frames_) return false;
+        if (frames_ >= kMaxReplayFrames) {
+            beyondLimit_ = "longer than " + std::to_string(kMaxReplayFrames) + " frames";
+            return false;
+        }
         FrameDigest d;
         float* floats[] = {&d.energy,       &d.totalTime,    &d.meters[0],     &d.meters[1],
                            &d.meters[2],    &d.meters[3],    &d.worldX,        &d.worldY,
@@ -198,6 +210,13 @@ private:
                            &d.collectibleActive, &d.collectibleKind, &d.ringHead};
         for (int32_t* i : ints)
             if (!r->Int32(i)) return false;
+        // Negated so that a NaN is beyond it too.
+        if (!(d.totalTime <= kMaxFlightSeconds)) {
+            beyondLimit_ = "a flight longer than " + std::to_string((int)kMaxFlightSeconds) +
+                           " seconds of game time";
+            return false;
+        }
+        ++frames_;
         file_->digests.push_back(d);
         // Items name their digest by its place in the file.
         return Push(ItemKind::Frame, (int64_t)(file_->digests.size() - 1), 0);
@@ -207,17 +226,54 @@ private:
     uint64_t firstFrame_;
     int64_t lastCounter_;
     int64_t lastMs_;
+    uint64_t frames_ = 0;
+    std::string beyondLimit_;
 };
 
-}  // namespace
+// Where the bytes come from: the whole file in memory, or an open file read as it goes.
+class Source {
+public:
+    virtual ~Source() = default;
+    // Copies up to n bytes to `out`; fewer only at the end.
+    virtual size_t Read(uint8_t* out, size_t n) = 0;
+};
 
-ReadResult ReadReplay(const uint8_t* data, size_t size, ReplayFile* file, std::string* error) {
-    *file = ReplayFile();
-    error->clear();
-    if (data == nullptr) size = 0;
+class MemorySource : public Source {
+public:
+    MemorySource(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+    size_t Read(uint8_t* out, size_t n) override {
+        const size_t take = n < size_ - pos_ ? n : size_ - pos_;
+        if (take > 0) std::memcpy(out, data_ + pos_, take);
+        pos_ += take;
+        return take;
+    }
+
+private:
+    const uint8_t* data_;
+    size_t size_;
+    size_t pos_ = 0;
+};
+
+class FileSource : public Source {
+public:
+    explicit FileSource(std::FILE* f) : f_(f) {}
+    size_t Read(uint8_t* out, size_t n) override { return std::fread(out, 1, n, f_); }
+
+private:
+    std::FILE* f_;
+};
+
+std::string TooLarge() {
+    return "refused: larger than " + std::to_string(kMaxReplayBytes >> 20) + " MiB";
+}
+
+// Reads and checks the header; `h` holds what was read even when it fails.
+ReadResult ReadHeader(Source* source, Header* h, std::string* error) {
+    uint8_t data[kHeaderSize + kFlightHeaderSize];
+    const size_t size = source->Read(data, kHeaderSize);
     // A file shorter than the magic that starts like it was cut off, not foreign.
     const size_t magicSeen = size < sizeof(kMagic) ? size : sizeof(kMagic);
-    if (std::memcmp(data == nullptr ? kMagic : (const char*)data, kMagic, magicSeen) != 0) {
+    if (std::memcmp(data, kMagic, magicSeen) != 0) {
         *error = "not a replay file (its first bytes are not a replay's)";
         return ReadResult::Foreign;
     }
@@ -236,77 +292,194 @@ ReadResult ReadReplay(const uint8_t* data, size_t size, ReplayFile* file, std::s
         *error = "corrupted: the header's checksum does not match";
         return ReadResult::Corrupted;
     }
-    Header& h = file->header;
-    h.version = version;
-    h.width = (int32_t)GetU32(data + 12);
-    h.height = (int32_t)GetU32(data + 16);
-    h.dataHash = GetU64(data + 20);
+    h->version = version;
+    h->width = (int32_t)GetU32(data + 12);
+    h->height = (int32_t)GetU32(data + 16);
+    h->dataHash = GetU64(data + 20);
     if (version != 0 && version < kOldestPlayableVersion) {
         *error = "made by an older game (format version " + std::to_string(version) +
                  "; this game plays versions " + std::to_string(kOldestPlayableVersion) +
                  " to " + std::to_string(kFormatVersion) + ", since the steering's clock changed)";
         return ReadResult::OlderVersion;
     }
-    if (version == 0 || h.width <= 0 || h.width > kLargestSide || h.height <= 0 ||
-        h.height > kLargestSide) {
+    if (version == 0 || h->width <= 0 || h->width > kLargestSide || h->height <= 0 ||
+        h->height > kLargestSide) {
         *error = "corrupted: the header holds impossible values";
         return ReadResult::Corrupted;
     }
+    if (version < 3) return ReadResult::Ok;
 
-    if (version >= 3) {
-        if (size < HeaderBytes(version)) {
-            *error = Describe("truncated: the header ends", size);
-            return ReadResult::Truncated;
-        }
-        const uint8_t* f = data + kHeaderSize;
-        const uint32_t flags = GetU32(f);
-        h.flightStart = (flags & 1u) != 0;
-        h.randomState = GetU32(f + 4);
-        h.focused = (int32_t)GetU32(f + 8);
-        h.firstFrame = GetU32(f + 12);
-        h.frequency = (int64_t)GetU64(f + 16);
-        h.counterBase = (int64_t)GetU64(f + 24);
-        h.msBase = (int64_t)GetU64(f + 32);
-        if (GetU32(f + 40) != Crc32(f, 40)) {
-            *error = "corrupted: the header's checksum does not match";
-            return ReadResult::Corrupted;
-        }
-        if ((flags & ~1u) != 0 || (h.focused != 0 && h.focused != 1) ||
-            (h.flightStart && h.frequency <= 0)) {
-            *error = "corrupted: the header holds impossible values";
-            return ReadResult::Corrupted;
-        }
+    uint8_t* f = data + kHeaderSize;
+    const size_t flightSize = source->Read(f, kFlightHeaderSize);
+    if (flightSize < kFlightHeaderSize) {
+        *error = Describe("truncated: the header ends", kHeaderSize + flightSize);
+        return ReadResult::Truncated;
     }
-
-    Decoder decoder(file, h.firstFrame, h.counterBase, h.msBase);
-    size_t pos = HeaderBytes(version);
-    while (pos < size) {
-        const size_t left = size - pos;
-        if (left < 4) {
-            *error = Describe("truncated: a block's length is cut off", pos);
-            return ReadResult::Truncated;
-        }
-        const uint32_t length = GetU32(data + pos);
-        if (length == 0 || length > kMaxBlockPayload) {
-            *error = Describe("corrupted: impossible block length", pos);
-            return ReadResult::Corrupted;
-        }
-        if (left - 4 < (size_t)length + 4) {
-            *error = Describe("truncated: the last block is cut off", pos);
-            return ReadResult::Truncated;
-        }
-        const uint8_t* payload = data + pos + 4;
-        if (GetU32(payload + length) != Crc32(payload, length)) {
-            *error = Describe("corrupted: a block's checksum does not match", pos);
-            return ReadResult::Corrupted;
-        }
-        if (!decoder.Payload(payload, length)) {
-            *error = Describe("corrupted: a block holds a malformed record", pos);
-            return ReadResult::Corrupted;
-        }
-        pos += 4 + (size_t)length + 4;
+    const uint32_t flags = GetU32(f);
+    h->flightStart = (flags & 1u) != 0;
+    h->randomState = GetU32(f + 4);
+    h->focused = (int32_t)GetU32(f + 8);
+    h->firstFrame = GetU32(f + 12);
+    h->frequency = (int64_t)GetU64(f + 16);
+    h->counterBase = (int64_t)GetU64(f + 24);
+    h->msBase = (int64_t)GetU64(f + 32);
+    if (GetU32(f + 40) != Crc32(f, 40)) {
+        *error = "corrupted: the header's checksum does not match";
+        return ReadResult::Corrupted;
+    }
+    if ((flags & ~1u) != 0 || (h->focused != 0 && h->focused != 1) ||
+        (h->flightStart && h->frequency <= 0)) {
+        *error = "corrupted: the header holds impossible values";
+        return ReadResult::Corrupted;
     }
     return ReadResult::Ok;
+}
+
+// Reads, checks and decodes the block at byte `*pos`, and moves `*pos` past it. Ok with
+// `*end` set when the file ends where a block would begin.
+ReadResult ReadBlock(Source* source, Decoder* decoder, std::vector<uint8_t>* buffer,
+                     size_t* pos, bool* end, std::string* error) {
+    *end = false;
+    uint8_t lengthBytes[4];
+    const size_t got = source->Read(lengthBytes, 4);
+    if (got == 0) {
+        *end = true;
+        return ReadResult::Ok;
+    }
+    if (got < 4) {
+        *error = Describe("truncated: a block's length is cut off", *pos);
+        return ReadResult::Truncated;
+    }
+    const uint32_t length = GetU32(lengthBytes);
+    if (length == 0 || length > kMaxBlockPayload) {
+        *error = Describe("corrupted: impossible block length", *pos);
+        return ReadResult::Corrupted;
+    }
+    buffer->resize((size_t)length + 4);
+    if (source->Read(buffer->data(), buffer->size()) < buffer->size()) {
+        *error = Describe("truncated: the last block is cut off", *pos);
+        return ReadResult::Truncated;
+    }
+    const uint8_t* payload = buffer->data();
+    if (GetU32(payload + length) != Crc32(payload, length)) {
+        *error = Describe("corrupted: a block's checksum does not match", *pos);
+        return ReadResult::Corrupted;
+    }
+    if (!decoder->Payload(payload, length)) {
+        if (!decoder->beyondLimit().empty()) {
+            *error = "refused: " + decoder->beyondLimit();
+            return ReadResult::TooLong;
+        }
+        *error = Describe("corrupted: a block holds a malformed record", *pos);
+        return ReadResult::Corrupted;
+    }
+    *pos += 4 + (size_t)length + 4;
+    return ReadResult::Ok;
+}
+
+}  // namespace
+
+ReadResult ReadReplay(const uint8_t* data, size_t size, ReplayFile* file, std::string* error) {
+    *file = ReplayFile();
+    error->clear();
+    if (data == nullptr) size = 0;
+    if (size > kMaxReplayBytes) {
+        *error = TooLarge();
+        return ReadResult::TooLong;
+    }
+    MemorySource source(data, size);
+    const ReadResult header = ReadHeader(&source, &file->header, error);
+    if (header != ReadResult::Ok) return header;
+    const Header& h = file->header;
+    Decoder decoder(file, h.firstFrame, h.counterBase, h.msBase);
+    size_t pos = HeaderBytes(h.version);
+    std::vector<uint8_t> buffer;
+    for (;;) {
+        bool end = false;
+        const ReadResult r = ReadBlock(&source, &decoder, &buffer, &pos, &end, error);
+        if (r != ReadResult::Ok || end) return r;
+    }
+}
+
+// --- reading as the replay goes ----------------------------------------------------------
+
+struct ReplayStream::State {
+    std::FILE* f = nullptr;
+    FileSource source{nullptr};
+    std::unique_ptr<Decoder> decoder;
+    std::vector<uint8_t> buffer;
+    size_t pos = 0;
+};
+
+ReplayStream::ReplayStream() : state_(new State()) {}
+ReplayStream::~ReplayStream() { Close(); }
+
+void ReplayStream::Close() {
+    if (state_->f != nullptr) std::fclose(state_->f);
+    state_.reset(new State());
+}
+
+ReadResult ReplayStream::Open(const char* path, std::string* error) {
+    Close();
+    error->clear();
+    header_ = Header();
+    frames_ = 0;
+    std::FILE* f = std::fopen(path, "rb");
+    if (f == nullptr) {
+        *error = std::string("cannot open it: ") + std::strerror(errno);
+        return ReadResult::Unreadable;
+    }
+    state_->f = f;
+    state_->source = FileSource(f);
+    // The size first: a file past the limit is refused before a byte of it is read.
+    if (std::fseek(f, 0, SEEK_END) == 0) {
+        const long size = std::ftell(f);
+        if (size >= 0 && (uint64_t)size > kMaxReplayBytes) {
+            *error = TooLarge();
+            return ReadResult::TooLong;
+        }
+    }
+    // The whole file is read and checked once before the replay starts, a block at a
+    // time, so that damage anywhere is found before a frame is played.
+    ReplayFile scratch;
+    ReadResult r = Restart(error);
+    for (bool end = false; r == ReadResult::Ok && !end;) r = Next(&scratch, &end, error);
+    if (r != ReadResult::Ok) return r;
+    frames_ = state_->decoder->frames();
+    return Restart(error);
+}
+
+ReadResult ReplayStream::Restart(std::string* error) {
+    std::FILE* f = state_->f;
+    if (f == nullptr || std::fseek(f, 0, SEEK_SET) != 0) {
+        *error = "cannot read it";
+        return ReadResult::Unreadable;
+    }
+    const ReadResult r = ReadHeader(&state_->source, &header_, error);
+    if (r != ReadResult::Ok) return r;
+    state_->decoder.reset(
+        new Decoder(nullptr, header_.firstFrame, header_.counterBase, header_.msBase));
+    state_->pos = HeaderBytes(header_.version);
+    return ReadResult::Ok;
+}
+
+ReadResult ReplayStream::Next(ReplayFile* block, bool* end, std::string* error) {
+    *end = true;
+    if (state_->decoder == nullptr) return ReadResult::Ok;
+    // The block's items name its own records: each block starts them afresh.
+    block->header = header_;
+    block->items.clear();
+    block->messages.clear();
+    block->digests.clear();
+    block->pads.clear();
+    state_->decoder->Into(block);
+    const ReadResult r = ReadBlock(&state_->source, state_->decoder.get(), &state_->buffer,
+                                   &state_->pos, end, error);
+    if (r == ReadResult::Ok && *end && std::ferror(state_->f)) {
+        *error = "cannot read it";
+        return ReadResult::Unreadable;
+    }
+    return r;
 }
 
 }  // namespace orvreplay

@@ -50,11 +50,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCom
         return kExitDisplayFailed;
     }
 
-    SetGlDefaults();
+    // A frame that is not drawn needs neither the GL state nor the fonts.
+    if (drawFrames) SetGlDefaults();
     LogLine("    OK");
     LogLine("Loading font(s) ..");
 
-    if (!LoadFonts("")) {
+    if (drawFrames && !LoadFonts("")) {
         // The player gets the desktop back as it was, screen mode and all.
         display->Shutdown();
         return kExitFontFailed;

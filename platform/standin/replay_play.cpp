@@ -2,9 +2,8 @@
 // else than the next item means the game has left the recording: a check reports the
 // frame, a plain replay says so; either way the replay ends by closing the window, as it
 // does when the recording runs out.
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
+#include <memory>
 
 #include "platform/standin/replay_session_state.h"
 #include "platform/standin/standin.h"
@@ -34,11 +33,32 @@ void LeaveRecording(const std::string& why) {
 
 std::string FrameText(uint32_t frame) { return "frame " + std::to_string(frame); }
 
+namespace {
+
+// Moves on to the next block with items; false at the end of the recording, or when the
+// file can no longer be read as it was when the replay began.
+bool NextBlock() {
+    Session& s = S();
+    while (s.next >= s.file.items.size()) {
+        bool end = false;
+        std::string error;
+        if (s.stream == nullptr || s.stream->Next(&s.file, &end, &error) != ReadResult::Ok) {
+            LeaveRecording("the file changed while it was replayed: " + error);
+            return false;
+        }
+        if (end) return false;
+        s.next = 0;
+    }
+    return true;
+}
+
+}  // namespace
+
 const Item* Take(ItemKind wanted) {
     Session& s = S();
     if (s.mode != Mode::Replaying) return nullptr;
-    if (s.next >= s.file.items.size()) {
-        EndReplay();
+    if (s.next >= s.file.items.size() && !NextBlock()) {
+        if (s.mode == Mode::Replaying) EndReplay();
         return nullptr;
     }
     const Item& item = s.file.items[s.next];
@@ -79,28 +99,11 @@ void Pace(int64_t recordedTicks) {
 bool StartReplay(const char* path, bool check, Header* header, std::string* message) {
     Session& s = S();
     s = Session();
-    FILE* f = std::fopen(path, "rb");
-    if (f == nullptr) {
-        *message = std::string("cannot open it: ") + std::strerror(errno);
-        return false;
-    }
-    std::vector<uint8_t> bytes;
-    uint8_t chunk[65536];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof(chunk), f)) > 0)
-        bytes.insert(bytes.end(), chunk, chunk + n);
-    const bool readError = std::ferror(f) != 0;
-    std::fclose(f);
-    if (readError) {
-        *message = "cannot read it";
-        return false;
-    }
-    std::string error;
-    if (ReadReplay(bytes.data(), bytes.size(), &s.file, &error) != ReadResult::Ok) {
-        *message = error;
-        s = Session();
-        return false;
-    }
+    std::unique_ptr<ReplayStream> stream(new ReplayStream());
+    if (stream->Open(path, message) != ReadResult::Ok) return false;
+    s.file.header = stream->header();
+    s.recordedFrames = stream->frames();
+    s.stream = std::move(stream);
     *header = s.file.header;
     s.path = path;
     s.check = check;
@@ -121,7 +124,7 @@ bool Finish(Outcome* outcome) {
     }
     if (s.mode != Mode::Replaying && s.mode != Mode::Ended && s.mode != Mode::Waiting)
         return false;
-    size_t recordedFrames = s.file.digests.size();
+    const uint64_t recordedFrames = s.recordedFrames;
     if (s.failed) {
         outcome->result = 1;
         outcome->line = s.failure;

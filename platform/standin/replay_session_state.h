@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,8 +33,11 @@ struct Session {
     int64_t lastCounter = 0;
     int64_t lastMs = 0;
 
-    // Replaying.
+    // Replaying: the file is walked a block at a time; `file` holds the block in hand
+    // (its header is the file's) and `next` is its next item.
+    std::unique_ptr<ReplayStream> stream;
     ReplayFile file;
+    uint64_t recordedFrames = 0;
     size_t next = 0;
     int64_t quietLeft = 0;  // pumps left of the current QuietPumps item (0: not begun)
     bool check = false;

@@ -1,0 +1,83 @@
+// orvendale-check: checks replays by the game's rules alone, with no display, no GL and no
+// sound device, in the working folder that holds the game's data files. Each file is
+// checked by the game's own WinMain ("--check FILE") in a process of its own, so every
+// check starts from the state a fresh start has, and a replay that crashes or hangs its
+// check costs that file alone. One line a file; the exit status is the worst of them
+// (0 exact, 1 a frame differs, 2 unusable).
+#include <windows.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/standin/command_line.h"
+
+namespace {
+
+const char kUsage[] =
+    "usage: orvendale-check FILE...     check each replay by the game's rules, drawing nothing\n"
+    "                                   (exit 0 all exact, 1 a frame differs, 2 a file unusable)\n"
+    "       orvendale-check --data-hash print the hash of the data files replays hold\n"
+    "       orvendale-check --help      print this and exit\n"
+    "Run it in the folder that holds the game's data files.\n";
+
+const int kUnusable = 2;
+
+int RunGame(const char* const* args, int count) {
+    std::string commandLine = orvstandin::JoinCommandLine(count, args);
+    return WinMain(GetModuleHandleA(nullptr), nullptr, &commandLine[0], SW_HIDE);
+}
+
+// The check of one file, in a child process; its result, or 2 when it did not finish.
+int CheckInChild(const char* file) {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const pid_t child = fork();
+    if (child < 0) {
+        std::printf("%s: not checked: %s\n", file, std::strerror(errno));
+        return kUnusable;
+    }
+    if (child == 0) {
+        const char* args[] = {"--check", file};
+        std::exit(RunGame(args, 2));
+    }
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0)
+        if (errno != EINTR) return kUnusable;
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    std::printf("%s: the check did not finish (%s)\n", file,
+                WIFSIGNALED(status) ? strsignal(WTERMSIG(status)) : "stopped");
+    std::fflush(stdout);
+    return kUnusable;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--data-hash") == 0) {
+        const char* args[] = {"--data-hash"};
+        return RunGame(args, 1);
+    }
+    bool usable = argc > 1;
+    for (int i = 1; i < argc; ++i)
+        if (argv[i][0] == '\0' || std::strncmp(argv[i], "--", 2) == 0) usable = false;
+    if (!usable) {
+        std::fputs(kUsage, stderr);
+        return kUnusable;
+    }
+    int worst = 0;
+    for (int i = 1; i < argc; ++i) {
+        const int result = CheckInChild(argv[i]);
+        if (result > worst) worst = result;
+    }
+    return worst;
+}
