@@ -24,7 +24,7 @@ namespace {
 
 std::unique_ptr<Store> OpenStore(const Options& o) {
     if (!o.database.empty()) return OpenPostgresStore(o.database);
-    return OpenSqliteStore(o.dataDir);
+    return OpenSqliteStore(o.dataDir, !o.removeId);
 }
 
 int RemoveFlight(Store& store, int64_t id) {
@@ -60,6 +60,7 @@ int Serve(const Options& o, Store& store) {
     vc.scratchRoot = fs::absolute(scratch).string();
     vc.owner = OwnerName();
     vc.threads = o.verifiers;
+    vc.checkSeconds = o.checkSeconds;
     uint64_t hash = ServerDataHash(vc);
 
     // Signals are taken by one thread of ours, not by whichever thread they land on.
@@ -77,6 +78,7 @@ int Serve(const Options& o, Store& store) {
     httplib::Server server;
     server.new_task_queue = [] { return new httplib::ThreadPool(limits::kHttpThreads); };
     server.set_payload_max_length(limits::kMaxBodyBytes);
+    server.set_keep_alive_max_count(1);
     server.set_read_timeout(limits::kReadTimeoutSeconds, 0);
     server.set_write_timeout(limits::kWriteTimeoutSeconds, 0);
     InstallRoutes(server, app);

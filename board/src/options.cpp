@@ -7,7 +7,7 @@ namespace board {
 const char kUsage[] =
     "usage: orvendale-board --data DIR --site SITE_DIR --check PATH_TO_orvendale-check --game-data DIR\n"
     "                       [--listen ADDR] [--port N] [--database postgresql://...] [--verifiers N]\n"
-    "                       [--behind-proxy] [--no-rate-limit]\n"
+    "                       [--check-seconds N] [--behind-proxy] [--no-rate-limit]\n"
     "       orvendale-board --data DIR [--database postgresql://...] --remove ID\n"
     "--port 0 picks a free port; the port is printed. The default address is 127.0.0.1.\n";
 
@@ -39,16 +39,17 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string* error) {
         else if (arg == "--database") { if (!value(&o.database)) return std::nullopt; }
         else if (arg == "--check") { if (!value(&o.checkProgram)) return std::nullopt; }
         else if (arg == "--game-data") { if (!value(&o.gameDataDir)) return std::nullopt; }
-        else if (arg == "--port" || arg == "--verifiers" || arg == "--remove") {
+        else if (arg == "--port" || arg == "--verifiers" || arg == "--remove" || arg == "--check-seconds") {
             if (!value(&v)) return std::nullopt;
-            int64_t hi = arg == "--port" ? 65535 : arg == "--verifiers" ? 64 : INT64_MAX / 2;
-            int64_t lo = arg == "--verifiers" ? 1 : arg == "--remove" ? 1 : 0;
+            int64_t hi = arg == "--port" ? 65535 : arg == "--verifiers" ? 64 : arg == "--check-seconds" ? 3600 : INT64_MAX / 2;
+            int64_t lo = arg == "--port" ? 0 : 1;
             if (!ToInt(v, lo, hi, &n)) {
                 *error = arg + ": not a number in range: " + v;
                 return std::nullopt;
             }
             if (arg == "--port") o.port = int(n);
             else if (arg == "--verifiers") o.verifiers = int(n);
+            else if (arg == "--check-seconds") o.checkSeconds = int(n);
             else o.removeId = n;
         }
         else if (arg == "--no-rate-limit") o.rateLimit = false;

@@ -71,8 +71,10 @@ class Store {
     virtual bool Remove(int64_t id) = 0;
 };
 
-// `dataDir` holds the SQLite file board.sqlite3.
-std::unique_ptr<Store> OpenSqliteStore(const std::string& dataDir);
+// `dataDir` holds the SQLite file board.sqlite3. The serving server takes the folder's
+// lock (one server a file) and frees claims a killed server left; the host's own
+// commands (--remove) work beside it.
+std::unique_ptr<Store> OpenSqliteStore(const std::string& dataDir, bool serving = true);
 // `conninfo`: a postgresql:// address.
 std::unique_ptr<Store> OpenPostgresStore(const std::string& conninfo);
 

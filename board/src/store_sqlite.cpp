@@ -118,13 +118,16 @@ Entry ReadEntry(Run& r) {
 
 class SqliteStore : public Store {
   public:
-    explicit SqliteStore(const std::string& dir) : db_(dir + "/board.sqlite3") {
-        lockFd_ = open((dir + "/board.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        if (lockFd_ < 0 || flock(lockFd_, LOCK_EX | LOCK_NB) != 0)
-            throw std::runtime_error("another board is using " + dir);
+    SqliteStore(const std::string& dir, bool serving) : db_(dir + "/board.sqlite3") {
+        if (serving) {
+            lockFd_ = open((dir + "/board.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+            if (lockFd_ < 0 || flock(lockFd_, LOCK_EX | LOCK_NB) != 0)
+                throw std::runtime_error("another board is using " + dir);
+        }
         Run(db_, "PRAGMA journal_mode=WAL").Step();
         Exec(db_, "PRAGMA synchronous=NORMAL");
         Upgrade();
+        if (!serving) return;
         // Only this process uses the file: a claim still open is one a killed server left.
         Exec(db_, "UPDATE flights SET state = 'waiting', lease_owner = NULL, lease_until_ms = NULL "
                   "WHERE state = 'verifying'");
@@ -328,8 +331,8 @@ class SqliteStore : public Store {
 
 }  // namespace
 
-std::unique_ptr<Store> OpenSqliteStore(const std::string& dataDir) {
-    return std::make_unique<SqliteStore>(dataDir);
+std::unique_ptr<Store> OpenSqliteStore(const std::string& dataDir, bool serving) {
+    return std::make_unique<SqliteStore>(dataDir, serving);
 }
 
 }  // namespace board

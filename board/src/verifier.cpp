@@ -78,7 +78,9 @@ Verdict VerifyFlight(const VerifierConfig& config, uint64_t serverHash, const st
         std::ofstream(folder + "/" + kFlightFile, std::ios::binary)
             .write(reinterpret_cast<const char*>(replay.data()), std::streamsize(replay.size()));
         std::string err;
-        run = RunChild(config.checkProgram, {kFlightFile}, folder, CheckLimits(), stop, &err);
+        ChildLimits limits = CheckLimits();
+        if (config.checkSeconds > 0) limits.wallSeconds = config.checkSeconds;
+        run = RunChild(config.checkProgram, {kFlightFile}, folder, limits, stop, &err);
         RemoveFolder(folder);
     }
     return JudgeCheck(run, kFlightFile);

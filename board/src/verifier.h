@@ -23,6 +23,7 @@ struct VerifierConfig {
     std::string scratchRoot;    // where the checks' folders are made
     std::string owner;          // this server's name in claims
     int threads = 1;
+    int checkSeconds = 0;       // the check's wall-clock deadline; 0: limits.h's
 };
 
 // The data files a check's folder holds.
