@@ -232,3 +232,34 @@ def forge(data, block, offset, xor):
     crc = zlib.crc32(bytes(b[start:start + length]))
     b[start + length:start + length + 4] = crc.to_bytes(4, "little")
     return bytes(b)
+
+
+def check_in_front(folder, real_check):
+    """A program standing in front of the real check, for the tests of a check that
+    misbehaves: a flight starting with CRSH crashes it, one with HANG hangs it, and with
+    BOARD_TEST_SLOW=N in its environment it waits N seconds before the real check. Each
+    start leaves an empty file in $BOARD_TEST_MARKS (the check may write nothing, but an
+    empty file is nothing)."""
+    path = os.path.join(folder, "check-in-front")
+    with open(path, "w") as f:
+        f.write("""#!/bin/sh
+[ "$1" = --data-hash ] && exec %s --data-hash
+: > "$BOARD_TEST_MARKS/started-$$"
+case "$(head -c 4 "$1")" in
+  CRSH) kill -SEGV $$ ;;
+  HANG) exec sleep 1000 ;;
+esac
+[ -n "$BOARD_TEST_SLOW" ] && sleep "$BOARD_TEST_SLOW"
+exec %s "$@"
+""" % (real_check, real_check))
+    os.chmod(path, 0o755)
+    return path
+
+
+def wait_for(what, predicate, deadline):
+    end = time.time() + deadline
+    while time.time() < end:
+        if predicate():
+            return
+        time.sleep(0.05)
+    fail("waited %d s for %s" % (deadline, what))
