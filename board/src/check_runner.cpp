@@ -12,7 +12,7 @@
 #include <chrono>
 #include <cstring>
 
-#include "limits.h"
+#include "board_limits.h"
 
 namespace board {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "limits.h"
+#include "board_limits.h"
 
 namespace board {
 namespace {

@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "app.h"
-#include "limits.h"
+#include "board_limits.h"
 #include "names.h"
 #include "options.h"
 #include "routes.h"

@@ -6,7 +6,7 @@
 
 #include <stdexcept>
 
-#include "limits.h"
+#include "board_limits.h"
 
 namespace board {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "board_page.h"
 #include "gate.h"
-#include "limits.h"
+#include "board_limits.h"
 #include "names.h"
 #include "site_files.h"
 

@@ -10,7 +10,7 @@
 #include <stdexcept>
 
 #include "check_runner.h"
-#include "limits.h"
+#include "board_limits.h"
 #include "replay_header.h"
 
 namespace board {
