@@ -138,4 +138,17 @@ expect([e["id"] for e in listing["entries"]] == order[1:], "after --remove: %r" 
 expect(board.get_json("/api/flights/%d" % order[0])[0] == 404, "the removed flight is still there")
 
 expect(board.stop() == 0, "SIGTERM: the server did not exit with 0")
+
+# --- a board whose game data differ from the flight's -------------------------------------
+other_data = os.path.join(root, "other-game-data")
+os.makedirs(other_data)
+for name in ("crfighter.3ds", "font.txt", "font_tech.tga", "font_vimra.tga"):
+    with open(os.path.join(other_data, name), "wb") as f:
+        f.write(read(os.path.join(game_data, name)) + (b"\n" if name == "font.txt" else b""))
+other = start_board(program, os.path.join(root, "other"), site, check, other_data, ["--no-rate-limit"])
+status, _, answer = other.post_flight(flights[0], "Ada")
+v = other.wait_verdict(answer["id"])
+expect(v == {"id": answer["id"], "state": "refused", "reason": "recorded with other game data"},
+       "a flight recorded with other game data: %r" % v)
+expect(other.stop() == 0, "SIGTERM: the other server did not exit with 0")
 print("PASS")
