@@ -34,6 +34,7 @@ struct App {
     bool behindProxy = false;
     RateLimiter limiter;
     PageCache cache;
+    int port = 0;  // the port the board listens on
 };
 
 }  // namespace board

@@ -51,6 +51,7 @@ constexpr int kMaxBoardPage = 100000;
 // HTTP.
 constexpr int kReadTimeoutSeconds = 10;
 constexpr int kWriteTimeoutSeconds = 10;
-constexpr int kHttpThreads = 8;
+constexpr int kHttpThreads = 64;
+constexpr int kListenBacklog = 1024;
 
 }  // namespace board::limits

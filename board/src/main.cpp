@@ -4,6 +4,9 @@
 #include "http.h"
 #include <pthread.h>
 #include <signal.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <climits>
@@ -78,10 +81,22 @@ int Serve(const Options& o, Store& store) {
     httplib::Server server;
     server.new_task_queue = [] { return new httplib::ThreadPool(limits::kHttpThreads); };
     server.set_payload_max_length(limits::kMaxBodyBytes);
-    server.set_keep_alive_max_count(1);
+    server.set_keep_alive_max_count(100);
     server.set_read_timeout(limits::kReadTimeoutSeconds, 0);
     server.set_write_timeout(limits::kWriteTimeoutSeconds, 0);
     InstallRoutes(server, app);
+    // cpp-httplib listens with a backlog of 5, which drops connections under a burst (and
+    // the client's retry comes a second later). The listening socket is kept here to
+    // listen again with a longer queue once bound.
+    int listenFd = -1;
+    server.set_socket_options([&listenFd](int fd) {
+        int on = 1;
+        setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+        // Accepted connections inherit it: an answer's header and body go out at once,
+        // not 40 ms apart behind the client's delayed acknowledgement.
+        setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+        listenFd = fd;
+    });
 
     int port = o.port;
     if (port == 0) port = server.bind_to_any_port(o.listen);
@@ -90,6 +105,8 @@ int Serve(const Options& o, Store& store) {
         std::fprintf(stderr, "orvendale-board: cannot listen on %s port %d\n", o.listen.c_str(), o.port);
         return 1;
     }
+    if (listenFd >= 0) listen(listenFd, limits::kListenBacklog);
+    app.port = port;
     verifier.Start();
     std::printf("orvendale-board: listening on http://%s:%d/ (game data %016llx)\n", o.listen.c_str(), port,
                 static_cast<unsigned long long>(hash));

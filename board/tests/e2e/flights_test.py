@@ -119,7 +119,7 @@ start = time.time()
 answer, more = raw(b"POST /api/flights HTTP/1.1\r\nHost: b\r\nContent-Type: multipart/form-data; boundary=x\r\n"
                    b"Content-Length: %d\r\n\r\n" % (50 << 20), b"x" * 65536)
 expect(answer.startswith(b"HTTP/1.1 413 "), "a 50 MB body: %r" % answer[:80])
-expect(more < (40 << 20), "the server went on reading the 50 MB body (%d bytes more taken)" % more)
+expect(more < (16 << 20), "the server went on reading the 50 MB body (%d bytes more taken)" % more)
 answer, _ = raw(b"POST /api/flights HTTP/1.1\r\nHost: b\r\nTransfer-Encoding: chunked\r\n\r\n", b"10\r\n")
 expect(answer.startswith(b"HTTP/1.1 411 "), "a chunked body: %r" % answer[:80])
 for path in (b"/../secret.txt", b"/%2e%2e/secret.txt", b"/out.txt", b"/up/secret.txt", b"/.%2e/secret.txt"):
