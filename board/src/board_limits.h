@@ -40,9 +40,9 @@ constexpr int kCheckOpenFiles = 32;
 constexpr int kCheckWallSeconds = 90;
 // What is read of its output; the rest is discarded.
 constexpr size_t kCheckOutputBytes = 64u * 1024u;
-// A claim on PostgreSQL lasts this long; a server that dies leaves it to expire, and the
-// flight is waiting again. Longer than the check's wall-clock deadline.
-constexpr int64_t kLeaseSeconds = 150;
+// A claim lasts twice the check's wall-clock deadline (which --check-seconds may change):
+// a server that dies leaves its claim to expire, and the flight is waiting again.
+constexpr int kLeaseDeadlines = 2;
 
 // The board's pages.
 constexpr int kBoardPageRows = 100;

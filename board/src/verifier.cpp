@@ -113,7 +113,8 @@ void Verifier::Loop() {
         std::optional<Claim> claim;
         try {
             int64_t now = NowMs();
-            claim = store_.ClaimOldestWaiting(config_.owner, now, now + limits::kLeaseSeconds * 1000);
+            const int deadline = config_.checkSeconds > 0 ? config_.checkSeconds : limits::kCheckWallSeconds;
+            claim = store_.ClaimOldestWaiting(config_.owner, now, now + int64_t(limits::kLeaseDeadlines) * deadline * 1000);
         } catch (const std::exception& e) {
             std::fprintf(stderr, "orvendale-board: claiming a flight: %s\n", e.what());
         }

@@ -109,4 +109,26 @@ one, two = boards[0].get_json("/api/board"), boards[1].get_json("/api/board")
 expect(one == two and one[1]["total"] == 3, "the boards differ: %r and %r" % (one, two))
 for b in boards:
     expect(b.stop() == 0, "SIGTERM: a board did not exit with 0")
+
+# A board killed in the middle of a check leaves a claim that expires (twice the check's
+# deadline: 6 s here), and the other board verifies the flight then.
+marks = os.path.join(root, "marks")
+os.makedirs(marks)
+front = check_in_front(root, check)
+slow = start_board(program, os.path.join(root, "data1"), site, front, game_data,
+                   ["--no-rate-limit", "--database", database, "--check-seconds", "3"],
+                   env=dict(os.environ, BOARD_TEST_MARKS=marks, BOARD_TEST_SLOW="30"))
+flight = real[0][:-1]  # a file the board has not seen
+status, _, answer = slow.post_flight(flight, "Pilot 50")
+expect(status == 202, "the flight for the killed board: %d %r" % (status, answer))
+wait_for("the killed board's check to start", lambda: len(os.listdir(marks)) == 1, 10)
+slow.stop(signal.SIGKILL)
+survivor = start_board(program, os.path.join(root, "data2"), site, front, game_data,
+                       ["--no-rate-limit", "--database", database, "--check-seconds", "3"],
+                       env=dict(os.environ, BOARD_TEST_MARKS=marks))
+v = survivor.wait_verdict(answer["id"], deadline=20)
+expect(v["state"] == "refused" and v["reason"].startswith("unusable: "), "after the claim expired: %r" % v)
+expect(sql("SELECT checks_run FROM flights WHERE id = %d" % answer["id"]) == "2",
+       "the flight was not checked once by each board")
+expect(survivor.stop() == 0, "SIGTERM: the surviving board did not exit with 0")
 print("PASS")
