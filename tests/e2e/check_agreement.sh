@@ -99,6 +99,14 @@ for i in "${!files[@]}"; do
     e2e_fail "all files at once, line $((i + 1)): \"${together[$i]}\", alone \"${singles[$i]}\""
 done
 
+# The data files of another folder: the files are named by their whole paths.
+line="$(cd / && env -u DISPLAY timeout 60 "$check_bin" --data "$E2E_WORK" "$replays/game_over_flight.orvr")" ||
+  e2e_fail "--data: $line"
+[ "$line" == "$replays/game_over_flight.orvr: exact, 679 frames; score 7.59, caught 0/0/0" ] ||
+  e2e_fail "--data: $line"
+(cd / && timeout 60 "$check_bin" --data /nonexistent "$replays/game_over.orvr" 2>/dev/null)
+[ $? == 2 ] || e2e_fail "--data with no such folder is not refused"
+
 # The usage, and the data files' hash a board compares a flight's header with.
 fast
 [ "$FAST_RC" == 2 ] && grep -q "^usage: orvendale-check" "$E2E_WORK/fast_err.txt" ||
