@@ -31,7 +31,6 @@ cases=(
   "$forged/digest_bit.orvr|1|frame 301 differs in energy \(recorded [0-9.]+, replayed [0-9.]+\)"
   "$forged/frames_cut.orvr|1|frame 201 differs in "
   "$forged/size_changed.orvr|1|frame [0-9]+ differs in world offset x "
-  "$forged/other_data.orvr|0|exact, 679 frames; score 7\.59, caught 0/0/0"
   "$forged/too_long.orvr|2|unusable: refused: a flight longer than 3600 seconds of game time"
   "$forged/oversize.orvr|2|unusable: refused: larger than 100 MiB"
   "$forged/truncated.orvr|2|unusable: truncated: the last block is cut off at byte [0-9]+"
@@ -80,6 +79,8 @@ done
 
 # A replay of other data files is still checked, with a warning that names it.
 fast "$forged/other_data.orvr"
+[ "$FAST_RC" == 0 ] && grep -qE "^$forged/other_data.orvr: exact, 679 frames; score 7\.59, caught 0/0/0$" \
+  "$E2E_WORK/fast.txt" || e2e_fail "a replay of other data files: $(cat "$E2E_WORK/fast.txt")"
 grep -q "other_data.orvr was recorded with other data files" "$E2E_WORK/fast_err.txt" ||
   e2e_fail "no warning for a replay of other data files: $(cat "$E2E_WORK/fast_err.txt")"
 
