@@ -431,7 +431,14 @@ ReadResult ReplayStream::Open(const char* path, std::string* error) {
     }
     state_->f = f;
     state_->source = FileSource(f);
-    // The size first: a file past the limit is refused before a byte of it is read.
+    ReadResult r = Restart(error);
+    if (std::ferror(f)) {
+        // A folder opens, but does not read.
+        *error = "cannot read it";
+        return ReadResult::Unreadable;
+    }
+    if (r != ReadResult::Ok) return r;
+    // Past the size limit, nothing more of it is read.
     if (std::fseek(f, 0, SEEK_END) == 0) {
         const long size = std::ftell(f);
         if (size >= 0 && (uint64_t)size > kMaxReplayBytes) {
@@ -442,7 +449,7 @@ ReadResult ReplayStream::Open(const char* path, std::string* error) {
     // The whole file is read and checked once before the replay starts, a block at a
     // time, so that damage anywhere is found before a frame is played.
     ReplayFile scratch;
-    ReadResult r = Restart(error);
+    r = Restart(error);
     for (bool end = false; r == ReadResult::Ok && !end;) r = Next(&scratch, &end, error);
     if (r != ReadResult::Ok) return r;
     frames_ = state_->decoder->frames();

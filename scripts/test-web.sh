@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The browser build, tested: builds the page (scripts/build-web.sh), then drives Debian's
 # chromium through it with playwright-core (tests/web/browser_test.mjs). The page must
-# print, for every kept replay, the line the desktop program prints checking it, and its
-# picture of a replay's frame must show what the desktop's shows; so this needs the
-# desktop build too (scripts/build.sh, build/ by default).
+# print, for every kept replay, the line the desktop program prints checking it, its
+# picture of a replay's frame must show what the desktop's shows, and a flight played in
+# the page must check exact on the desktop; so this needs the desktop build too
+# (scripts/build.sh, build/ by default).
 #   scripts/test-web.sh [DESKTOP_BUILD_DIR]
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
@@ -23,18 +24,18 @@ echo "== The test's browser driver (npm: playwright-core, pointed at Debian's ch
 work="$(mktemp -d /tmp/orvendale-web.XXXXXX)"
 trap 'stop_xvfb || true; rm -rf "$work"' EXIT
 echo "== What the desktop program says and shows of the kept replays"
-[ -x "$DESKTOP/orvendale" ] && [ -x "$DESKTOP/tests/replay_bot" ] ||
+[ -x "$DESKTOP/orvendale-check" ] && [ -x "$DESKTOP/tests/replay_bot" ] ||
   { echo "no desktop build in $DESKTOP (scripts/build.sh makes it)"; exit 1; }
 mkdir -p "$work/play/replays" "$work/expect" "$work/shots"
 cp "$ROOT"/data/* "$work/play/"
 cp "$ROOT"/tests/replays/*.orvr "$work/play/replays/"
-start_xvfb 1024 768
 for f in "$work"/play/replays/*.orvr; do
   name="$(basename "$f")"
-  (cd "$work/play" && "$DESKTOP/orvendale" --replay "replays/$name" --check) \
+  (cd "$work/play" && "$DESKTOP/orvendale-check" "replays/$name") \
     >"$work/expect/$name.txt" 2>"$work/expect/$name.err" || true
   echo "  desktop: $(cat "$work/expect/$name.txt")"
 done
+start_xvfb 1024 768
 (cd "$work/play" && "$DESKTOP/tests/replay_bot" replay replays/focus_lost.orvr "$work/shots") \
   >"$work/bot.txt" 2>&1 || { echo "replay_bot failed:"; cat "$work/bot.txt"; exit 1; }
 stop_xvfb || true
@@ -43,7 +44,15 @@ convert "$work/shots/shot_150.ppm" "$work/desktop_150.png"
 echo "== The page in headless chromium"
 # Headless: no X display (the one above is gone, and chromium would look for its GL there).
 env -u DISPLAY node "$ROOT/tests/web/browser_test.mjs" "$SITE" --expect "$work/expect" \
-  --desktop-shot "$work/desktop_150.png" --shot-frame 150 --side-by-side "$work/web_150.png"
+  --desktop-shot "$work/desktop_150.png" --shot-frame 150 --side-by-side "$work/web_150.png" \
+  --page-flight "$work/page_flight.orvr"
+
+echo "== The flight played in the page, checked on the desktop"
+line="$(cd "$work/play" && "$DESKTOP/orvendale-check" "$work/page_flight.orvr")" || {
+  echo "FAIL: the page's flight does not check exact on the desktop: $line"; exit 1; }
+echo "$line"
+grep -qE ": exact, [0-9]+ frames; score [0-9.]+, caught [0-9]+/[0-9]+/[0-9]+$" <<<"$line" ||
+  { echo "FAIL: the page's flight is not a whole flight to its game over: $line"; exit 1; }
 # The two pictures side by side, for whoever looks at the run.
 convert "$work/desktop_150.png" "$work/web_150.png" +append "$ROOT/build-web/desktop-and-page.png" || true
 echo "The desktop's frame 150 of focus_lost.orvr beside the page's: build-web/desktop-and-page.png"

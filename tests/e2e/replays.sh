@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Record and replay with the real game. Every replay kept in tests/replays checks exact.
-# Unusable files (missing, empty, truncated, foreign, newer, older, corrupted) and wrong options
+# Record and replay with the real game. (That every replay kept in tests/replays checks
+# exact, drawn and by the rules alone, is check_agreement.sh's.) Unusable files (missing, empty, truncated, foreign, newer, older, corrupted) and wrong options
 # end with result 2 and one clear line, before any window opens. A recording survives the
 # game being killed, a recording that cannot be written is reported while the game plays
 # on, other data files give a warning and the check still runs, a plain replay plays at
@@ -27,13 +27,14 @@ run_to_end() {
 
 out() { cat "$E2E_WORK/stdout.txt"; }
 
-# --- the kept replays check exact ---
-for r in "$replays"/*.orvr; do
-  run_to_end 120 --replay "$r" --check
-  [ "$E2E_RC" == "0" ] || e2e_fail "$(basename "$r"): --check gave $E2E_RC: $(out)"
-  [ "$(out | wc -l)" == "1" ] || e2e_fail "$(basename "$r"): --check printed more than one line: $(out)"
-  out | grep -qE "^$r: exact, [0-9]+ frames$" || e2e_fail "$(basename "$r"): unexpected line: $(out)"
-done
+# fast_check FILE: checks FILE by the rules alone (orvendale-check, which agrees with the
+# drawing check: check_agreement.sh); E2E_RC, stdout.txt, stderr.txt.
+fast_check() {
+  (cd "$E2E_WORK" && exec timeout 60 "$(dirname "$E2E_BIN")/orvendale-check" "$1" \
+     >"$E2E_WORK/stdout.txt" 2>"$E2E_WORK/stderr.txt")
+  E2E_RC=$?
+  [ "$E2E_RC" != 124 ] || e2e_fail "orvendale-check $1 did not end within 60 s"
+}
 
 # --- real input during a replay changes nothing: while it is watched, the mouse moves,
 # keys are pressed and another window takes the focus, and the replay is still exact. The
@@ -135,7 +136,7 @@ e2e_wait_frames "$E2E_WORK/killed.orvr" 21 120 || e2e_fail "recording: no 21 fra
 kill -9 "$E2E_GPID"
 wait "$E2E_GPID" 2>/dev/null
 E2E_GPID=""
-run_to_end 120 --replay "$E2E_WORK/killed.orvr" --check
+fast_check "$E2E_WORK/killed.orvr"
 [ "$E2E_RC" == "0" ] || e2e_fail "a killed recording does not check: $E2E_RC $(out)"
 frames="$(out | sed -nE 's/.*: exact, ([0-9]+) frames$/\1/p')"
 e2e_check "${frames:-0} > 20" "a killed recording holds the frames played ($(out))"
@@ -178,7 +179,7 @@ e2e_wait_exit 15
 
 # --- other data files: a warning, and the check goes on ---
 echo "// changed" >>"$E2E_WORK/font.txt"
-run_to_end 120 --replay "$replays/focus_lost.orvr" --check
+fast_check "$replays/focus_lost.orvr"
 [ "$E2E_RC" == "0" ] || e2e_fail "with another font.txt: result $E2E_RC $(out)"
 grep -q "was recorded with other data files; the replay checks every frame as it goes" \
   "$E2E_WORK/stderr.txt" || e2e_fail "with another font.txt: no warning"

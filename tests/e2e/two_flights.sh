@@ -50,11 +50,13 @@ for rec in "${kept[@]}" last_flight.orvr; do
   echo "$first" | awk '{ exit !($2 == 0 && $3 > 1.7999 && $7 == 0 && $8 == 0 && $9 == 0) }' ||
     e2e_fail "$rec does not start at a countdown with full energy and no catches: $first"
   echo "$last" | awk '{ exit !($3 <= 0) }' || e2e_fail "$rec does not end at game over: $last"
-  e2e_run_game --replay "$rec" --check
-  e2e_wait_exit 120
-  out="$(cat "$E2E_WORK/stdout.txt")"
-  [ "$E2E_RC" == "0" ] || e2e_fail "$rec does not check exact (result $E2E_RC): $out"
-  echo "$out" | grep -qE "^$rec: exact, $(echo "$frames" | wc -l) frames$" ||
+  # Checked by the rules alone: check_agreement.sh shows that drawing gives the same.
+  out="$(cd "$E2E_WORK" && timeout 60 "$(dirname "$E2E_BIN")/orvendale-check" "$rec")"
+  rc=$?
+  [ "$rc" == "0" ] || e2e_fail "$rec does not check exact (result $rc): $out"
+  score="$(awk -v r="$rec" '$7 == r { print $1 }' "$table")"
+  [ -n "$score" ] || score="[0-9.]+"
+  echo "$out" | grep -qE "^$rec: exact, $(echo "$frames" | wc -l) frames; score $score, caught " ||
     e2e_fail "$rec: unexpected check line: $out"
 done
 # The second flight was the last: its kept recording is the last flight's.

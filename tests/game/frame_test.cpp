@@ -1,6 +1,11 @@
 // Whole frames of the game on a real GL context with scripted frame times.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
 #include "core/game_random.h"
 #include "game/frame_driver.h"
 #include "game/world.h"
@@ -124,6 +129,84 @@ TEST_F(FrameTest, TheFrameLeavesBothMatricesIdentity) {
     glGetFloatv(GL_PROJECTION_MATRIX, m);
     for (int i = 0; i < 16; ++i) EXPECT_EQ(m[i], (i % 5 == 0) ? 1.0f : 0.0f);
     EXPECT_FALSE(glIsEnabled(GL_BLEND));
+}
+
+// What the rules leave after a frame, compared bit for bit.
+struct RulesState {
+    GameState g;
+    int head;
+    float span;
+    uint32_t random;
+};
+
+bool SameBits(const RulesState& a, const RulesState& b, std::string* field) {
+    auto same = [](float x, float y) { return std::memcmp(&x, &y, sizeof x) == 0; };
+    const struct {
+        const char* name;
+        bool equal;
+    } fields[] = {
+        {"energy", same(a.g.energy, b.g.energy)},
+        {"total time", same(a.g.totalTime, b.g.totalTime)},
+        {"zone meters", std::memcmp(a.g.zoneMeters, b.g.zoneMeters, sizeof a.g.zoneMeters) == 0},
+        {"world offset", same(a.g.worldOffset.x, b.g.worldOffset.x) &&
+                             same(a.g.worldOffset.y, b.g.worldOffset.y)},
+        {"collectible", std::memcmp(a.g.collectibleMatrix.m, b.g.collectibleMatrix.m,
+                                    sizeof a.g.collectibleMatrix.m) == 0 &&
+                            a.g.collectibleActive == b.g.collectibleActive &&
+                            a.g.collectibleKind == b.g.collectibleKind},
+        {"counts", std::memcmp(a.g.collected, b.g.collected, sizeof a.g.collected) == 0},
+        {"ship matrix", std::memcmp(a.g.shipMatrix.m, b.g.shipMatrix.m, sizeof a.g.shipMatrix.m) == 0},
+        {"frame rate", same(a.g.fps, b.g.fps) && a.g.fpsFrames == b.g.fpsFrames},
+        {"ring head", a.head == b.head},
+        {"ring span", same(a.span, b.span)},
+        {"random generator", a.random == b.random},
+    };
+    for (const auto& f : fields)
+        if (!f.equal) {
+            *field = f.name;
+            return false;
+        }
+    return true;
+}
+
+// A frame that is not drawn (a replay checked by its rules alone) leaves the game exactly
+// where a drawn frame leaves it, frame after frame through spawns, catches and meters,
+// and draws nothing at all.
+TEST_F(FrameTest, AFrameNotDrawnRunsTheSameRulesAndDrawsNothing) {
+    const uint32_t seed = GameRandState();
+    const double lengths[] = {0.016, 0.031, 0.007, 0.05, 0.0, 0.024};
+    auto fly = [&](bool draw) {
+        std::vector<RulesState> states;
+        Harness().NewGame();
+        landscape.Restart();
+        SetGameRandState(seed);
+        drawFrames = draw;
+        for (int i = 0; i < 700 && game.energy > 0.0f; ++i) {
+            // The world drifts as a steering hand would move it, through the zones.
+            game.worldOffset.x = 300.0f * std::sin((float)i * 0.01f);
+            game.worldOffset.y = 200.0f * std::cos((float)i * 0.013f);
+            Harness().Frame(lengths[i % 6]);
+            states.push_back(RulesState{game, landscape.head, landscape.RingSpan(), GameRandState()});
+        }
+        drawFrames = true;
+        return states;
+    };
+    const std::vector<RulesState> drawn = fly(true);
+    glClearColor(0.2f, 0.4f, 0.6f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    const std::vector<unsigned char> before = Harness().ReadPixels();
+    const std::vector<RulesState> ruled = fly(false);
+    EXPECT_TRUE(before == Harness().ReadPixels()) << "a frame that is not drawn drew";
+
+    ASSERT_EQ(drawn.size(), ruled.size());
+    ASSERT_GT(drawn.back().g.totalTime, 10.0f);
+    ASSERT_EQ(drawn.back().g.collectibleActive, 1) << "the flight saw no collectible";
+    for (size_t i = 0; i < drawn.size(); ++i) {
+        std::string field;
+        ASSERT_TRUE(SameBits(drawn[i], ruled[i], &field))
+            << "frame " << i + 1 << " not drawn differs in " << field;
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "core/alloc_failure.h"
 #include "core/game_random.h"
@@ -94,6 +95,42 @@ TEST_F(ContourLandscapeTest, RingSpanWhileTheRingFills) {
     EXPECT_EQ(land.slots[1], land.current);
     // The oldest stamp is still 0, so the time part is the newest stamp.
     EXPECT_FLOAT_EQ(75.0f + 0.02f * 1.6666666f, land.RingSpan());
+}
+
+// A frame that is not drawn advances the ring alone; the rules that ask the ring next
+// (the approach's span, the sources of the oldest slot) must find it as a drawn frame
+// leaves it, and the random draws must go on alike.
+TEST_F(ContourLandscapeTest, AdvanceAloneLeavesTheRingAsAdvanceAndDraw) {
+    ContourLandscape drawn;
+    const uint32_t seed = GameRandState();
+    std::vector<uint32_t> drawnRandom;
+    std::vector<float> times;
+    for (int i = 0; i < 400; ++i) times.push_back((float)(i / 3) * 0.004f);  // repeats too
+    for (float x : times) {
+        drawn.AdvanceAndDraw(x);
+        drawnRandom.push_back(GameRandState());
+    }
+    SetGameRandState(seed);
+    for (size_t i = 0; i < times.size(); ++i) {
+        land.Advance(times[i]);
+        ASSERT_EQ(drawnRandom[i], GameRandState()) << "call " << i;
+    }
+    EXPECT_EQ(drawn.head, land.head);
+    for (int s = 0; s < kRingSlots; ++s) {
+        EXPECT_EQ(drawn.stamps[s], land.stamps[s]) << "slot " << s;
+        EXPECT_EQ(drawn.slots[s]->count, land.slots[s]->count) << "slot " << s;
+    }
+    auto slotOf = [](const ContourLandscape& l) {
+        for (int s = 0; s < kRingSlots; ++s)
+            if (l.slots[s] == l.current) return s;
+        return -1;
+    };
+    ASSERT_NE(slotOf(drawn), -1);
+    EXPECT_EQ(slotOf(drawn), slotOf(land)) << "the slice the approach measures";
+    EXPECT_EQ(drawn.RingSpan(), land.RingSpan());
+    const float t = times.back();
+    EXPECT_EQ(drawn.StrongestSource(40.0f, -25.0f, t), land.StrongestSource(40.0f, -25.0f, t));
+    EXPECT_EQ(drawn.FieldProbe(40.0f, -25.0f, t), land.FieldProbe(40.0f, -25.0f, t));
 }
 
 TEST_F(ContourLandscapeTest, RingSpanIsSeventyFivePlusNewestMinusOldest) {

@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "platform/replay_file.h"
@@ -236,6 +239,14 @@ TEST(ReplayFileTest, UnusableFilesTable) {
     const std::string text = "n_Width = 1024;\nn_Height = 768;\n";
     std::vector<uint8_t> frameOutOfOrder;
     EncodeFrame(1, FrameDigest(), &frameOutOfOrder);
+    // A frame whose game time is `seconds`: one flight may last an hour and no more.
+    auto frameAt = [](float seconds) {
+        FrameDigest d;
+        d.totalTime = seconds;
+        std::vector<uint8_t> p;
+        EncodeFrame(0, d, &p);
+        return p;
+    };
     struct Case {
         const char* name;
         std::vector<uint8_t> bytes;
@@ -300,6 +311,14 @@ TEST(ReplayFileTest, UnusableFilesTable) {
          "malformed record"},
         {"frames out of order", WithBlock(good, frameOutOfOrder), ReadResult::Corrupted,
          "malformed record"},
+        {"a flight of an hour", WithBlock(good, frameAt(kMaxFlightSeconds)), ReadResult::Ok, ""},
+        {"a flight past an hour", WithBlock(good, frameAt(3600.25f)), ReadResult::TooLong,
+         "refused: a flight longer than 3600 seconds of game time"},
+        {"a game time that is no number", WithBlock(good, frameAt(std::nanf(""))),
+         ReadResult::TooLong, "a flight longer than 3600 seconds"},
+        {"an endless game time",
+         WithBlock(good, frameAt(std::numeric_limits<float>::infinity())), ReadResult::TooLong,
+         "a flight longer than 3600 seconds"},
     };
     for (const Case& c : cases) {
         ReplayFile f;
@@ -351,4 +370,113 @@ TEST(ReplayFileTest, DigestsNameTheFirstFieldThatDiffers) {
         EXPECT_EQ(d.recorded, c.recorded) << c.field;
         EXPECT_EQ(d.replayed, c.replayed) << c.field;
     }
+}
+
+// The most frames a replay may hold: a million read, one more refused, whatever the
+// blocks they come in.
+TEST(ReplayFileTest, AMillionFramesAndNotOneMore) {
+    std::vector<uint8_t> file = HeaderWith(kFormatVersion, 640, 480);
+    const FrameDigest d = SampleDigest(1.0f);
+    std::vector<uint8_t> p;
+    for (uint64_t frame = 0; frame < kMaxReplayFrames; ++frame) {
+        EncodeFrame((uint32_t)frame, d, &p);
+        if (p.size() > kMaxBlockPayload - 100) {
+            EncodeBlock(p, &file);
+            p.clear();
+        }
+    }
+    EncodeBlock(p, &file);
+    ASSERT_LE(file.size(), kMaxReplayBytes);
+    std::string error;
+    {
+        ReplayFile f;
+        ASSERT_EQ(ReadReplay(file.data(), file.size(), &f, &error), ReadResult::Ok) << error;
+        EXPECT_EQ(f.digests.size(), kMaxReplayFrames);
+    }
+    p.clear();
+    EncodeFrame((uint32_t)kMaxReplayFrames, d, &p);
+    EncodeBlock(p, &file);
+    ReplayFile f;
+    EXPECT_EQ(ReadReplay(file.data(), file.size(), &f, &error), ReadResult::TooLong);
+    EXPECT_NE(error.find("refused: longer than 1000000 frames"), std::string::npos) << error;
+}
+
+namespace {
+
+// The bytes in a file of their own, removed with the object.
+class TempFile {
+public:
+    explicit TempFile(const std::vector<uint8_t>& bytes) {
+        char name[] = "/tmp/orvendale-replay-test.XXXXXX";
+        const int fd = mkstemp(name);
+        path_ = name;
+        FILE* f = fdopen(fd, "wb");
+        fwrite(bytes.data(), 1, bytes.size(), f);
+        fclose(f);
+    }
+    ~TempFile() { std::remove(path_.c_str()); }
+    const char* path() const { return path_.c_str(); }
+
+private:
+    std::string path_;
+};
+
+}  // namespace
+
+// Walking a file a block at a time serves the records the whole file holds, in order,
+// each block's items naming that block's messages, digests and pads; and a file damaged
+// anywhere, even in its last block, is refused before anything is served, with the words
+// the whole-file reader uses.
+TEST(ReplayStreamTest, ServesWhatTheWholeFileHoldsABlockAtATime) {
+    const Sample sample = MakeSample();
+    ReplayFile whole;
+    std::string error;
+    ASSERT_EQ(ReadReplay(sample.bytes.data(), sample.bytes.size(), &whole, &error), ReadResult::Ok);
+
+    TempFile file(sample.bytes);
+    ReplayStream stream;
+    ASSERT_EQ(stream.Open(file.path(), &error), ReadResult::Ok) << error;
+    EXPECT_EQ(stream.frames(), whole.digests.size());
+    EXPECT_EQ(stream.header().dataHash, whole.header.dataHash);
+    size_t item = 0, blocks = 0;
+    for (;;) {
+        ReplayFile block;
+        bool end = false;
+        ASSERT_EQ(stream.Next(&block, &end, &error), ReadResult::Ok) << error;
+        if (end) break;
+        ++blocks;
+        for (const Item& it : block.items) {
+            ASSERT_LT(item, whole.items.size());
+            const Item& w = whole.items[item++];
+            ASSERT_EQ(it.kind, w.kind) << "item " << item;
+            if (it.kind == ItemKind::Frame) {
+                EXPECT_EQ(0, std::memcmp(&block.digests[(size_t)it.a], &whole.digests[(size_t)w.a],
+                                         sizeof(FrameDigest)));
+            } else if (it.kind == ItemKind::Messages) {
+                ASSERT_EQ(it.b, w.b);
+                for (int64_t m = 0; m < it.b; ++m)
+                    EXPECT_EQ(block.messages[(size_t)(it.a + m)].wParam,
+                              whole.messages[(size_t)(w.a + m)].wParam);
+            } else if (it.kind == ItemKind::Pad) {
+                EXPECT_EQ(block.pads[(size_t)it.a].buttons, whole.pads[(size_t)w.a].buttons);
+            } else {
+                EXPECT_EQ(it.a, w.a) << "item " << item;
+                EXPECT_EQ(it.b, w.b) << "item " << item;
+            }
+        }
+    }
+    EXPECT_EQ(item, whole.items.size());
+    EXPECT_EQ(blocks, sample.blockEnds.size());
+
+    std::vector<uint8_t> damaged = sample.bytes;
+    damaged[damaged.size() - 6] ^= 0x10;
+    std::string wholeError;
+    ReplayFile ignored;
+    ASSERT_EQ(ReadReplay(damaged.data(), damaged.size(), &ignored, &wholeError),
+              ReadResult::Corrupted);
+    TempFile damagedFile(damaged);
+    EXPECT_EQ(stream.Open(damagedFile.path(), &error), ReadResult::Corrupted);
+    EXPECT_EQ(error, wholeError);
+    EXPECT_EQ(stream.Open("/nonexistent/replay.orvr", &error), ReadResult::Unreadable);
+    EXPECT_NE(error.find("cannot open it"), std::string::npos) << error;
 }

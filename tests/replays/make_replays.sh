@@ -5,10 +5,12 @@
 # that rightly changes what the game does; commit the new files with it.
 # collect_each, game_over and focus_lost are of format version 2, made before pads were
 # recorded, and show that such files still play: remaking them makes them version 3, so
-# name only the replays a change concerns.
+# name only the replays a change concerns. game_over_flight is the game-over game's flight
+# as the game keeps it on its own (last_flight.orvr): a recording that starts at the
+# flight's first frame and ends at its game over, as the world board receives them.
 #
 #   bash tests/replays/make_replays.sh [BUILD_DIR [NAME...]]   (NAME: collect_each,
-#   game_over, focus_lost, pad_flight; all without)
+#   game_over, game_over_flight, focus_lost, pad_flight; all without)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 build="$(readlink -f "${1:-$root/build}")"
@@ -18,11 +20,19 @@ trap 'rm -rf "$work"' EXIT
 cp -r "$root/data/." "$work/"
 cd "$work"
 wanted=("${@:2}")
+wants() { [ "${#wanted[@]}" -eq 0 ] || [[ " ${wanted[*]} " == *" $1 "* ]]; }
 for pair in collect:collect_each gameover:game_over focus:focus_lost pad:pad_flight; do
   scenario="${pair%%:*}"
   name="${pair#*:}"
-  if [ "${#wanted[@]}" -gt 0 ] && [[ " ${wanted[*]} " != *" $name "* ]]; then continue; fi
+  flight=""
+  [ "$name" = game_over ] && wants game_over_flight && flight=game_over_flight
+  if ! wants "$name" && [ -z "$flight" ]; then continue; fi
+  rm -f "$work/last_flight.orvr"
   xvfb-run -a -s "-screen 0 640x480x24" "$build/tests/replay_bot" record "$scenario" "$work/$name.orvr"
   xvfb-run -a -s "-screen 0 640x480x24" "$build/orvendale" --replay "$work/$name.orvr" --check
-  cp "$work/$name.orvr" "$root/tests/replays/$name.orvr"
+  if wants "$name"; then cp "$work/$name.orvr" "$root/tests/replays/$name.orvr"; fi
+  if [ -n "$flight" ]; then
+    xvfb-run -a -s "-screen 0 640x480x24" "$build/orvendale" --replay "$work/last_flight.orvr" --check
+    cp "$work/last_flight.orvr" "$root/tests/replays/$flight.orvr"
+  fi
 done

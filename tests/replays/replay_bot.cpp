@@ -2,7 +2,7 @@
 // platform layer's test seam, to make the replays the tests keep and to take pictures of
 // chosen frames of a recording or a replay.
 //
-//   replay_bot record collect|gameover|focus|pad FILE [SHOTS_DIR]
+//   replay_bot record collect|gameover|focus|pad|long FILE [SHOTS_DIR]
 //   replay_bot replay FILE SHOTS_DIR
 //
 // Run in a folder holding the game's data files, on an X display. While recording, the
@@ -13,7 +13,9 @@
 // and the d-pad steer, Start pauses and resumes, Y mutes, and the pad is unplugged in
 // flight, which pauses the game until the player presses P. A pad plugged in again later
 // works at once; the flight runs out of energy, the box is answered, A on the results flies
-// again, and the second flight ends with Escape.
+// again, and the second flight ends with Escape. The long game is the game-over game
+// flown ten times in a row (Space on the results flies again), for measuring a check over
+// a recording ten times as long.
 // With SHOTS_DIR it writes frames 40, 150 and 250 as shot_<frame>.ppm, read just after
 // the frame was shown from the back buffer: Mesa's software drivers (llvmpipe under Xvfb,
 // where the tests run) copy it to the window on a swap and keep it, while the front
@@ -39,7 +41,8 @@ const long long kFrameTicks = 15625000;  // 1/64 s of a 1 GHz counter
 const long long kFirstCounter = 1000000000LL;
 const int kShotFrames[] = {40, 150, 250};
 
-enum class Scenario { None, Collect, GameOver, Focus, Pad };
+enum class Scenario { None, Collect, GameOver, Focus, Pad, Long };
+const int kLongFlights = 10;
 
 Scenario g_scenario = Scenario::None;
 std::string g_shots;
@@ -58,6 +61,8 @@ int g_padPausedLooks = 0;   // looks of the hook while the pad's Start pause las
 bool g_startHeld = false;
 int g_againFrame = -1;      // the frames flown when A was pressed on the results
 int g_resultsLooks = 0;     // looks of the hook at the results since
+int g_flightsFlown = 0;     // the long game's flights over
+int g_spaceFrame = -1;      // the frames flown when Space was last pressed on the results
 
 void WriteShot(int frame) {
     if (g_shots.empty()) return;
@@ -176,6 +181,7 @@ void Play(int frame) {
             PlayPad(frame);
             break;
         case Scenario::GameOver:
+        case Scenario::Long:
         case Scenario::None:
             break;
     }
@@ -186,7 +192,8 @@ void Hook() {
     if (g_scenario != Scenario::None && !g_answerQueued && display != nullptr) {
         // The game-over box is answered without waiting (only once the loop runs, so the
         // start-up's questions, if any, are not answered by it).
-        orvseam::QueueMessageBoxAnswer(IDOK);
+        for (int i = 0; i < (g_scenario == Scenario::Long ? kLongFlights : 1); ++i)
+            orvseam::QueueMessageBoxAnswer(IDOK);
         g_answerQueued = true;
     }
     if (g_scenario == Scenario::Pad && g_pad >= 0 && game.paused &&
@@ -226,6 +233,17 @@ void Hook() {
         }
         return;
     }
+    if (game.lastCounter == g_lastSeen && g_scenario == Scenario::Long &&
+        !(game.energy > 0.0f) && g_quietAfterEnd == 0) {
+        // On the results of the long game: Space, once a flight, flies again until ten
+        // flights are over.
+        if (g_spaceFrame == g_frames) return;
+        g_spaceFrame = g_frames;
+        if (++g_flightsFlown < kLongFlights) {
+            orvseam::PushKeyDown(VK_SPACE);
+            return;
+        }
+    }
     if (game.lastCounter == g_lastSeen) {
         // No frame since the last look. After game over the loop sleeps until a message
         // comes: the player's Escape, pushed as the loop first looks for one.
@@ -246,7 +264,7 @@ void Hook() {
 
 int Usage() {
     std::fprintf(stderr,
-                 "usage: replay_bot record collect|gameover|focus|pad FILE [SHOTS_DIR]\n"
+                 "usage: replay_bot record collect|gameover|focus|pad|long FILE [SHOTS_DIR]\n"
                  "       replay_bot replay FILE SHOTS_DIR\n");
     return 2;
 }
@@ -263,6 +281,7 @@ int main(int argc, char** argv) {
         else if (name == "gameover") g_scenario = Scenario::GameOver;
         else if (name == "focus") g_scenario = Scenario::Focus;
         else if (name == "pad") g_scenario = Scenario::Pad;
+        else if (name == "long") g_scenario = Scenario::Long;
         else return Usage();
         commandLine = std::string("--record \"") + argv[3] + "\"";
         if (argc == 5) g_shots = argv[4];
@@ -295,6 +314,10 @@ int main(int argc, char** argv) {
     }
     if (g_scenario == Scenario::Pad && (g_againFrame < 0 || g_frames < g_againFrame + 64)) {
         std::fprintf(stderr, "replay_bot: A on the results did not fly again\n");
+        return 1;
+    }
+    if (g_scenario == Scenario::Long && g_flightsFlown < kLongFlights) {
+        std::fprintf(stderr, "replay_bot: %d flights of %d\n", g_flightsFlown, kLongFlights);
         return 1;
     }
     if (g_scenario == Scenario::GameOver && game.energy > 0.0f) {

@@ -4,10 +4,11 @@
 // on something the game or the page does, with a deadline only as a safety net.
 //
 //   node browser_test.mjs SITE [--expect DIR] [--desktop-shot PNG --shot-frame N]
-//                              [--side-by-side OUT.png] [--only CASE]
+//                              [--side-by-side OUT.png] [--page-flight OUT.orvr] [--only CASE]
 //
 // --expect DIR: DIR/NAME.txt holds the line the desktop printed checking replays/NAME;
-// the page must print the same. --desktop-shot: the desktop's picture of frame N of
+// the page must print the same. --page-flight: where to put the recording of the flight
+// played in the page, as the page kept it, for the desktop to check. --desktop-shot: the desktop's picture of frame N of
 // focus_lost.orvr, which the page's picture of that frame must resemble.
 import { chromium } from 'playwright-core';
 import http from 'node:http';
@@ -22,6 +23,7 @@ const expectDir = option('--expect');
 const desktopShot = option('--desktop-shot');
 const shotFrame = +(option('--shot-frame') || 150);
 const sideBySide = option('--side-by-side');
+const pageFlight = option('--page-flight');
 if (!fs.existsSync(path.join(site, 'index.html'))) {
   console.error('usage: node browser_test.mjs SITE_DIR [...] (no index.html in ' + site + ')');
   process.exit(2);
@@ -87,6 +89,7 @@ const frame = (page) => page.evaluate(() => window.orvendale.frame);
 async function caseReplays() {
   const names = fs.readdirSync(path.join(site, 'replays')).filter((n) => n.endsWith('.orvr')).sort();
   check(names.length > 0, `kept replays to check (${names.join(', ')})`);
+  let checkingMs = 0;
   for (const name of names) {
     const page = await newPage();
     await page.goto(base + 'index.html?check=' + encodeURIComponent(name));
@@ -94,13 +97,18 @@ async function caseReplays() {
       { code: window.orvendale.exitCode }, null, 900, `${name}: the check ends`);
     const output = await page.evaluate(() => window.orvendale.output);
     const line = output.find((l) => l.startsWith('replays/' + name + ':')) || '(no line)';
-    check(exit && exit.code === 0 && / exact, \d+ frames$/.test(line), `${name} in the page: ${line}`);
+    check(exit && exit.code === 0 && / exact, \d+ frames(; score [0-9.]+, caught \d+\/\d+\/\d+)?$/.test(line),
+      `${name} in the page: ${line}`);
+    const ms = await page.evaluate(() => window.orvendale.checkMs);
+    if (ms !== null) checkingMs += ms;
     if (expectDir) {
       const desktop = fs.readFileSync(path.join(expectDir, name + '.txt'), 'utf8').trim();
       check(line === desktop, `${name}: the page's line is the desktop's ("${desktop}")`);
     }
     await page.context().close();
   }
+  console.log(`measured: the ${names.length} kept replays checked in the page by the rules alone in ` +
+    `${(checkingMs / 1000).toFixed(2)} s of the program's time`);
 }
 
 // --- a flight played in the page -----------------------------------------------------------
@@ -218,6 +226,11 @@ async function caseFlight() {
     const again = await page.evaluate(() => FS.analyzePath('/play/best_flights.txt').exists &&
       FS.readFile('/play/best_flights.txt', { encoding: 'utf8' }));
     check(again === kept, 'the table of bests survives a reload (IndexedDB)');
+    // The flight as the page kept it, for the desktop to check.
+    const flight = await page.evaluate(() => FS.analyzePath('/play/last_flight.orvr').exists &&
+      Array.from(FS.readFile('/play/last_flight.orvr')));
+    check(!!flight, 'the page keeps the flight\'s recording (last_flight.orvr)');
+    if (flight && pageFlight) fs.writeFileSync(pageFlight, Buffer.from(flight));
   }
   await page.context().close();
 }

@@ -1,5 +1,5 @@
 // orvendale-check: checks replays by the game's rules alone, with no display, no GL and no
-// sound device, in the working folder that holds the game's data files. Each file is
+// sound device, with the game's data files of the working folder (or of --data DIR). Each file is
 // checked by the game's own WinMain ("--check FILE") in a process of its own, so every
 // check starts from the state a fresh start has, and a replay that crashes or hangs its
 // check costs that file alone. One line a file; the exit status is the worst of them
@@ -14,17 +14,21 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/standin/command_line.h"
 
 namespace {
 
 const char kUsage[] =
-    "usage: orvendale-check FILE...     check each replay by the game's rules, drawing nothing\n"
-    "                                   (exit 0 all exact, 1 a frame differs, 2 a file unusable)\n"
-    "       orvendale-check --data-hash print the hash of the data files replays hold\n"
+    "usage: orvendale-check [--data DIR] FILE...  check each replay by the game's rules,\n"
+    "                                   drawing nothing (exit 0 all exact, 1 a frame differs,\n"
+    "                                   2 a file unusable)\n"
+    "       orvendale-check [--data DIR] --data-hash\n"
+    "                                   print the hash of the data files replays hold\n"
     "       orvendale-check --help      print this and exit\n"
-    "Run it in the folder that holds the game's data files.\n";
+    "  --data DIR   the folder with the game's data files (font.txt, font_tech.tga,\n"
+    "               font_vimra.tga, crfighter.3ds); the working folder without it\n";
 
 const int kUnusable = 2;
 
@@ -56,6 +60,11 @@ int CheckInChild(const char* file) {
     return kUnusable;
 }
 
+int Usage() {
+    std::fputs(kUsage, stderr);
+    return kUnusable;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -63,20 +72,31 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, stdout);
         return 0;
     }
-    if (argc == 2 && std::strcmp(argv[1], "--data-hash") == 0) {
+    int first = 1;
+    std::vector<std::string> files;
+    if (argc > 2 && std::strcmp(argv[1], "--data") == 0) first = 3;
+    const bool dataHash = argc == first + 1 && std::strcmp(argv[first], "--data-hash") == 0;
+    for (int i = first; i < argc && !dataHash; ++i) {
+        if (argv[i][0] == '\0' || std::strncmp(argv[i], "--", 2) == 0) return Usage();
+        // In another data folder, a file is named by its whole path from where the
+        // checker was started.
+        char* full = first == 3 ? realpath(argv[i], nullptr) : nullptr;
+        files.push_back(full != nullptr ? full : argv[i]);
+        std::free(full);
+    }
+    if (!dataHash && files.empty()) return Usage();
+    if (first == 3 && chdir(argv[2]) != 0) {
+        std::fprintf(stderr, "orvendale-check: cannot use the data folder %s: %s\n", argv[2],
+                     std::strerror(errno));
+        return kUnusable;
+    }
+    if (dataHash) {
         const char* args[] = {"--data-hash"};
         return RunGame(args, 1);
     }
-    bool usable = argc > 1;
-    for (int i = 1; i < argc; ++i)
-        if (argv[i][0] == '\0' || std::strncmp(argv[i], "--", 2) == 0) usable = false;
-    if (!usable) {
-        std::fputs(kUsage, stderr);
-        return kUnusable;
-    }
     int worst = 0;
-    for (int i = 1; i < argc; ++i) {
-        const int result = CheckInChild(argv[i]);
+    for (size_t i = 0; i < files.size(); ++i) {
+        const int result = CheckInChild(files[i].c_str());
         if (result > worst) worst = result;
     }
     return worst;

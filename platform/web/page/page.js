@@ -2,8 +2,10 @@
 // program's start with the arguments a desktop shortcut would give it, the player's files
 // kept in IndexedDB, and a small hook for the page's tests (window.orvendale).
 //   index.html                  plays: the game in a window the size of the page
-//   index.html?check=NAME       checks the kept replay replays/NAME (--replay replays/NAME --check)
-//   index.html?check=NAME&shot=N   ... and keeps the picture of frame N (orvendale.shot)
+//   index.html?check=NAME       checks the kept replay replays/NAME by the game's rules alone,
+//                               as fast as the machine goes (--check replays/NAME)
+//   index.html?check=NAME&shot=N   checks it drawing every frame (--replay replays/NAME
+//                               --check) and keeps the picture of frame N (orvendale.shot)
 (function () {
   'use strict';
   const query = new URLSearchParams(location.search);
@@ -11,6 +13,7 @@
   const shotFrame = +(query.get('shot') || 0);
   const hook = window.orvendale = {
     output: [], errors: [], exitCode: null, started: false, ready: false, shot: null,
+    checkMs: null,
     get frame() { return Module.orvStandIn ? Module.orvStandIn.frame : null; },
     get box() { return Module.orvStandIn ? Module.orvStandIn.box : null; },
     get locked() { return Module.orvStandIn ? Module.orvStandIn.locked : false; },
@@ -83,7 +86,11 @@
         if (frame === shotFrame) hook.shot = canvas.toDataURL('image/png');
       };
       if (check) {
-        start(['--replay', 'replays/' + check, '--check']);
+        // A picture needs the frames drawn; the verdict alone does not wait for the display.
+        const replay = 'replays/' + check;
+        const checkStart = performance.now();
+        hook.onCheckExit = () => { hook.checkMs = performance.now() - checkStart; };
+        start(shotFrame ? ['--replay', replay, '--check'] : ['--check', replay]);
         return;
       }
       const fly = $('fly');
@@ -91,6 +98,7 @@
       fly.textContent = 'Click to fly';
     },
     onExit: function (code) {
+      if (hook.onCheckExit) hook.onCheckExit();
       hook.exitCode = code;
       if (!check) {
         const ended = $('ended');
