@@ -18,7 +18,10 @@ root = scratch("flights")
 site = make_site(root)
 board = start_board(program, os.path.join(root, "data"), site, check, game_data, ["--no-rate-limit"])
 
+# Three flights the game kept (board/tests/fixtures) and the one among the game's kept
+# replays; that one ties with the first in time and catches, so it ranks after it.
 flights = [read(os.path.join(FIXTURES, "flight_%d.orvr" % n)) for n in (1, 2, 3)]
+flights.append(read(os.path.join(replays, "game_over_flight.orvr")))
 expected = check_lines(check, game_data, flights)
 for line in expected:
     expect(line.startswith("exact, ") and "; score " in line, "the fixture does not check exact: %r" % line)
@@ -50,7 +53,9 @@ for bad in ("", "x" * 25, "tab\there", " lead"):
     status, _, answer = board.post_flight(flights[2], bad)
     expect(status == 400, "name %r: %d %r" % (bad, status, answer))
 
-ids = [first["id"], second["id"], third["id"]]
+status, _, fourth = board.post_flight(flights[3], "Ada", token)
+expect(status == 202, "fourth flight: %d %r" % (status, fourth))
+ids = [first["id"], second["id"], third["id"], fourth["id"]]
 verdicts = [board.wait_verdict(i) for i in ids]
 for i, v in enumerate(verdicts):
     expect(v["state"] == "exact", "flight %d: %r" % (i + 1, v))
@@ -60,7 +65,10 @@ def key(n):
     s = expected[n].split("; score ")[1]
     seconds, caught = s.split(", caught ")
     return (-float(seconds), -sum(int(c) for c in caught.split("/")), ids[n])
-order = [ids[n] for n in sorted(range(3), key=key)]
+order = [ids[n] for n in sorted(range(4), key=key)]
+expect(expected[0].split("; score ")[1] == expected[3].split("; score ")[1],
+       "the tie this test needs is gone: %r and %r" % (expected[0], expected[3]))
+expect(order.index(ids[3]) == order.index(ids[0]) + 1, "of two equal flights the earlier one ranks first")
 status, listing = board.get_json("/api/board")
 expect(status == 200 and [e["id"] for e in listing["entries"]] == order,
        "the board's order %r, the ranking's %r" % (listing, order))
@@ -75,7 +83,7 @@ status, _, named = board.request("GET", "/board?name=" + urllib.parse.quote(evil
 expect(named.decode().count('href="/?watch=%d"' % third["id"]) == 2,
        "the name's own rows and the board's row are not both on /board?name=")
 status, listing = board.get_json("/api/board?name=Ada")
-expect(sorted(e["id"] for e in listing["name_entries"]) == sorted(ids[:2]), "Ada's rows: %r" % listing)
+expect(sorted(e["id"] for e in listing["name_entries"]) == sorted(ids[:2] + ids[3:]), "Ada's rows: %r" % listing)
 status, _, replay = board.request("GET", "/api/flights/%d/replay" % ids[0])
 expect(status == 200 and replay == flights[0], "the exact flight's replay is not served as sent")
 
@@ -99,7 +107,7 @@ for why, data, reason in refusals:
     expect(v == {"id": answer["id"], "state": "refused", "reason": reason}, "%s: %r, expected %r" % (why, v, reason))
     expect(board.request("GET", "/api/flights/%d/replay" % answer["id"])[0] == 404, "%s: its replay is served" % why)
 status, listing = board.get_json("/api/board")
-expect(listing["total"] == 3, "refused flights reached the board: %r" % listing)
+expect(listing["total"] == 4, "refused flights reached the board: %r" % listing)
 
 # --- bodies over the limit, without a length, a stranger's paths -------------------------
 def raw(request_head, body_part=b""):
