@@ -91,17 +91,35 @@ expect(status == 200 and replay == flights[0], "the exact flight's replay is not
 cut = flights[0][:len(flights[0]) // 2 + 7]
 forged = forge(flights[0], len(blocks(flights[0])) // 2, -9, 1)
 whole_session = read(os.path.join(replays, "game_over.orvr"))
-refusals = [
+# The game's own forger (tests/e2e/tools/forge_replay.py) makes its cases from the kept
+# flight: a digest bit, frames cut out, the window's size, other data (its header CRC
+# mended: only the board's own reading of the hash refuses it, the check would pass it
+# with a warning), too long, truncated, a flipped body byte, a newer version.
+game_forged = scratch("forged")
+subprocess.run([sys.executable, os.path.join(replays, "..", "e2e", "tools", "forge_replay.py"),
+                os.path.join(replays, "game_over_flight.orvr"), game_forged], check=True, timeout=60)
+def reason_for(data):
+    line = check_lines(check, game_data, [data])[0]
+    return line if line.startswith("unusable: ") else "not exact: " + line
+refusals = [("forge_replay.py: " + name, read(os.path.join(game_forged, name)),
+             "recorded with other game data" if name == "other_data.orvr" else
+             reason_for(read(os.path.join(game_forged, name))))
+            for name in sorted(os.listdir(game_forged))]
+expect(len(refusals) >= 8, "the game's forger made %d cases" % len(refusals))
+refusals += [
     ("forged", forged, "not exact: " + check_lines(check, game_data, [forged])[0]),
     ("cut off", cut, check_lines(check, game_data, [cut])[0]),
     ("not a replay", b"hello, board\n" * 10, check_lines(check, game_data, [b"hello, board\n" * 10])[0]),
     ("a whole session", whole_session, "not a flight's own recording to its game over: "
      + check_lines(check, game_data, [whole_session])[0]),
 ]
+refusals_sent = []
 for why, data, reason in refusals:
-    expect(reason.startswith("not exact: frame") or reason.startswith("unusable: ") or "own recording" in reason,
+    expect(reason.startswith("not exact: frame") or reason.startswith("unusable: ") or "own recording" in reason
+           or reason == "recorded with other game data",
            "%s: the check's own line is not what this test expects: %r" % (why, reason))
-    status, _, answer = board.post_flight(data, "Eve %d" % len(why))
+    status, _, answer = board.post_flight(data, "Eve %d" % len(refusals_sent))
+    refusals_sent.append(why)
     expect(status == 202, "%s: %d %r" % (why, status, answer))
     v = board.wait_verdict(answer["id"])
     expect(v == {"id": answer["id"], "state": "refused", "reason": reason}, "%s: %r, expected %r" % (why, v, reason))
