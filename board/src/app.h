@@ -35,6 +35,7 @@ struct App {
     RateLimiter limiter;
     PageCache cache;
     int port = 0;  // the port the board listens on
+    int64_t maxWaiting = 0;  // the verification queue's bound
 };
 
 }  // namespace board

@@ -7,7 +7,7 @@ namespace board {
 const char kUsage[] =
     "usage: orvendale-board --data DIR --site SITE_DIR --check PATH_TO_orvendale-check --game-data DIR\n"
     "                       [--listen ADDR] [--port N] [--database postgresql://...] [--verifiers N]\n"
-    "                       [--check-seconds N] [--behind-proxy] [--no-rate-limit]\n"
+    "                       [--check-seconds N] [--max-waiting N] [--behind-proxy] [--no-rate-limit]\n"
     "       orvendale-board --data DIR [--database postgresql://...] --remove ID\n"
     "--port 0 picks a free port; the port is printed. The default address is 127.0.0.1.\n";
 
@@ -39,9 +39,11 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string* error) {
         else if (arg == "--database") { if (!value(&o.database)) return std::nullopt; }
         else if (arg == "--check") { if (!value(&o.checkProgram)) return std::nullopt; }
         else if (arg == "--game-data") { if (!value(&o.gameDataDir)) return std::nullopt; }
-        else if (arg == "--port" || arg == "--verifiers" || arg == "--remove" || arg == "--check-seconds") {
+        else if (arg == "--port" || arg == "--verifiers" || arg == "--remove" || arg == "--check-seconds" ||
+                   arg == "--max-waiting") {
             if (!value(&v)) return std::nullopt;
-            int64_t hi = arg == "--port" ? 65535 : arg == "--verifiers" ? 64 : arg == "--check-seconds" ? 3600 : INT64_MAX / 2;
+            int64_t hi = arg == "--port" ? 65535 : arg == "--verifiers" ? 64 : arg == "--check-seconds" ? 3600
+                         : arg == "--max-waiting" ? 1000000 : INT64_MAX / 2;
             int64_t lo = arg == "--port" ? 0 : 1;
             if (!ToInt(v, lo, hi, &n)) {
                 *error = arg + ": not a number in range: " + v;
@@ -50,6 +52,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string* error) {
             if (arg == "--port") o.port = int(n);
             else if (arg == "--verifiers") o.verifiers = int(n);
             else if (arg == "--check-seconds") o.checkSeconds = int(n);
+            else if (arg == "--max-waiting") o.maxWaiting = n;
             else o.removeId = n;
         }
         else if (arg == "--no-rate-limit") o.rateLimit = false;

@@ -15,8 +15,9 @@ struct Options {
     std::string database;         // --database postgresql://...; empty: SQLite in dataDir
     std::string checkProgram;     // --check
     std::string gameDataDir;      // --game-data
-    int verifiers = 1;
-    int checkSeconds = 0;         // --check-seconds: the check's wall-clock deadline (0: limits.h's)            // --verifiers (PostgreSQL only; SQLite has one)
+    int verifiers = 1;            // --verifiers (PostgreSQL only; SQLite has one)
+    int checkSeconds = 0;         // --check-seconds: the check's wall-clock deadline (0: board_limits.h's)
+    int64_t maxWaiting = 0;       // --max-waiting: the queue's bound (0: board_limits.h's)
     bool rateLimit = true;        // --no-rate-limit, for benchmarks on loopback
     bool behindProxy = false;     // --behind-proxy: the client's address from X-Forwarded-For
     std::optional<int64_t> removeId;  // --remove ID
