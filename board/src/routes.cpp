@@ -44,6 +44,9 @@ std::string CacheKey(const char* kind, const httplib::Request& req) {
 }
 
 void GetBoardPage(App& app, const httplib::Request& req, httplib::Response& res) {
+    // The page has no script at all; should a name ever slip through unescaped, the
+    // browser still runs nothing of it.
+    res.set_header("Content-Security-Policy", "default-src 'none'; style-src 'unsafe-inline'; form-action 'self'");
     res.set_content(app.cache.Get(CacheKey("html", req), [&] { return BoardHtml(View(app, req)); }),
                     "text/html; charset=utf-8");
 }
@@ -126,6 +129,8 @@ void InstallRoutes(httplib::Server& server, App& app) {
     server.Get(R"(/api/flights/([0-9]{1,15})/replay)",
                [&app](const auto& req, auto& res) { GetFlightReplay(app, req, res); });
     server.Get(R"(/.*)", [&app](const auto& req, auto& res) { GetSiteFile(app, req, res); });
+    // Every answer is what its Content-Type says (a replay is never sniffed into a page).
+    server.set_post_routing_handler([](const auto&, auto& res) { res.set_header("X-Content-Type-Options", "nosniff"); });
     server.set_exception_handler([](const auto&, auto& res, std::exception_ptr ep) {
         std::string what = "unknown";
         try { std::rethrow_exception(ep); } catch (const std::exception& e) { what = e.what(); } catch (...) {}
