@@ -3,10 +3,20 @@
 // an id the board has no exact flight for says so and plays nothing. Every wait is on
 // what the page does, with a deadline that says what it waited for.
 //
-//   node board_watch_test.mjs BOARD_URL ID
+//   node board_watch_test.mjs BOARD_URL ID [FRAMES]
+// FRAMES: the flight's frames as the desktop's recorded_frames prints them (frame, total
+// time, energy, ...); the page's state at the frame it reaches must be the recorded one.
 import { chromium } from 'playwright-core';
+import fs from 'node:fs';
 
-const [base, id] = process.argv.slice(2);
+const [base, id, framesFile] = process.argv.slice(2);
+const recorded = new Map();
+if (framesFile) {
+  for (const line of fs.readFileSync(framesFile, 'utf8').trim().split('\n')) {
+    const [frame, totalTime, energy] = line.split(' ').map(Number);
+    recorded.set(frame, { totalTime, energy });
+  }
+}
 if (!base || !/^[0-9]+$/.test(id || '')) {
   console.error('usage: node board_watch_test.mjs BOARD_URL FLIGHT_ID');
   process.exit(2);
@@ -40,9 +50,18 @@ async function watch(flight) {
 try {
   const page = await watch(id);
   // The flight plays at its recorded pace: 200 frames are a few seconds of it.
-  const frame = await until(page, () => window.orvendale.frame >= 200 && window.orvendale.frame, 90,
-    `flight ${id} plays in the page`);
-  if (frame) check(true, `flight ${id} plays in the page (frame ${frame})`);
+  // The page's hook gives the game's state after its last frame (its number and digest).
+  const state = await until(page, () => {
+    const f = window.orvendale.frame;
+    return f && f.frame >= 200 && f;
+  }, 90, `flight ${id} plays in the page`);
+  if (state) check(true, `flight ${id} plays in the page (frame ${state.frame})`);
+  const want = state && recorded.get(state.frame);
+  if (framesFile) {
+    check(want && Math.abs(want.totalTime - state.totalTime) < 1e-6 && Math.abs(want.energy - state.energy) < 1e-6,
+      `frame ${state && state.frame} is the recorded one (time ${state && state.totalTime}, energy ` +
+      `${state && state.energy}; recorded ${want && want.totalTime}, ${want && want.energy})`);
+  }
   const errors = await page.evaluate(() => window.orvendale.errors.join('\n'));
   check(!/flight /.test(errors), `flight ${id}: fetched from the board (${errors || 'no errors'})`);
 

@@ -20,7 +20,13 @@ expect(('href="/?watch=%d"' % answer["id"]).encode() in html, "the board has no 
 driver = os.path.join(HERE, "..", "..", "..", "tests", "web", "board_watch_test.mjs")
 env = dict(os.environ)
 env.pop("DISPLAY", None)  # headless chromium; it must not look for GL on an X display
-ran = subprocess.run(["node", driver, "http://127.0.0.1:%d" % board.port, str(answer["id"])], env=env, timeout=240)
+# What the desktop recorded of the flight, frame by frame, for the page's state to match.
+frames = os.path.join(root, "frames.txt")
+with open(frames, "w") as f:
+    subprocess.run([os.path.join(os.path.dirname(check), "tests", "recorded_frames"),
+                    os.path.join(replays, "game_over_flight.orvr")], stdout=f, check=True, timeout=60)
+ran = subprocess.run(["node", driver, "http://127.0.0.1:%d" % board.port, str(answer["id"]), frames],
+                     env=env, timeout=240)
 expect(ran.returncode == 0, "the page did not play the flight from the board")
 expect(board.stop() == 0, "SIGTERM: the server did not exit with 0")
 print("PASS")
