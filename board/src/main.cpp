@@ -107,6 +107,7 @@ int Serve(const Options& o, Store& store) {
     }
     if (listenFd >= 0) listen(listenFd, limits::kListenBacklog);
     app.port = port;
+    app.maxWaiting = o.maxWaiting > 0 ? o.maxWaiting : limits::kMaxWaitingFlights;
     verifier.Start();
     std::printf("orvendale-board: listening on http://%s:%d/ (game data %016llx)\n", o.listen.c_str(), port,
                 static_cast<unsigned long long>(hash));

@@ -70,7 +70,7 @@ void PostFlight(App& app, const httplib::Request& req, httplib::Response& res) {
     s.replaySha256 = Sha256Hex(replay.data(), replay.size());
     s.newToken = NewToken();
     s.nowMs = NowMs();
-    s.maxWaiting = limits::kMaxWaitingFlights;
+    s.maxWaiting = app.maxWaiting;
     SubmitResult r = app.store.Submit(s);
     if (r.outcome == SubmitOutcome::WrongToken)
         return Json(res, 403, {{"error", "this name is taken: send the token its first flight was given"}});

@@ -103,7 +103,6 @@ class Transaction {
     bool done_ = false;
 };
 
-const char kEntryColumns[] = "id, name, centiseconds, atoms, flowers, fractals, received_ms";
 Entry ReadEntry(Run& r) {
     Entry e;
     e.id = r.Int(0);

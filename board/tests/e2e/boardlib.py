@@ -236,8 +236,9 @@ def forge(data, block, offset, xor):
 
 def check_in_front(folder, real_check):
     """A program standing in front of the real check, for the tests of a check that
-    misbehaves: a flight starting with CRSH crashes it, one with HANG hangs it, and with
-    BOARD_TEST_SLOW=N in its environment it waits N seconds before the real check. Each
+    misbehaves: a flight starting with CRSH crashes it, one with HANG hangs it, with
+    BOARD_TEST_SLOW=N in its environment it waits N seconds before the real check, and with
+    BOARD_TEST_HOLD=PATH until PATH exists (the check's deadline still holds). Each
     start leaves an empty file in $BOARD_TEST_MARKS (the check may write nothing, but an
     empty file is nothing)."""
     path = os.path.join(folder, "check-in-front")
@@ -250,6 +251,9 @@ case "$(head -c 4 "$1")" in
   HANG) exec sleep 1000 ;;
 esac
 [ -n "$BOARD_TEST_SLOW" ] && sleep "$BOARD_TEST_SLOW"
+if [ -n "$BOARD_TEST_HOLD" ]; then
+  while [ ! -e "$BOARD_TEST_HOLD" ]; do sleep 0.05; done
+fi
 exec %s "$@"
 """ % (real_check, real_check))
     os.chmod(path, 0o755)

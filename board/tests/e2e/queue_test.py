@@ -17,7 +17,9 @@ os.makedirs(marks)
 site = make_site(root)
 data = os.path.join(root, "data")
 front = check_in_front(root, check)
-env = dict(os.environ, BOARD_TEST_MARKS=marks, BOARD_TEST_SLOW="1")
+# The checks wait for this file: the queue stays full until the test lets them go.
+hold = os.path.join(root, "go")
+env = dict(os.environ, BOARD_TEST_MARKS=marks, BOARD_TEST_HOLD=hold)
 board = start_board(program, data, site, front, game_data,
                     ["--no-rate-limit", "--max-waiting", "2"], env=env)
 
@@ -25,6 +27,7 @@ flights = [read(os.path.join(FIXTURES, "flight_%d.orvr" % n)) for n in (1, 2, 3)
 answers = [board.post_flight(f, "Queue %d" % n) for n, f in enumerate(flights)]
 expect([a[0] for a in answers] == [202, 202, 503], "three posts on a queue of two: %r" % [a[0] for a in answers])
 expect(int(answers[2][1].get("Retry-After", "0")) >= 1, "503 without Retry-After: %r" % (answers[2][1],))
+open(hold, "w").close()
 for status, _, answer in answers[:2]:
     expect(board.wait_verdict(answer["id"], deadline=20)["state"] == "exact", "an accepted flight was dropped")
 status, _, third = board.post_flight(flights[2], "Queue 2")
