@@ -48,7 +48,12 @@ board.proc.send_signal(signal.SIGTERM)
 time.sleep(0.3)
 expect(board.proc.poll() is None, "the server exited with a request in hand")
 s.sendall(body[len(body) // 2:])
-answer = s.recv(65536)
+answer = b""
+while not answer.endswith(b"}\n"):  # the whole answer: its JSON ends the body
+    chunk = s.recv(65536)
+    if not chunk:
+        break
+    answer += chunk
 s.close()
 expect(answer.startswith(b"HTTP/1.1 202 "), "the request in hand at SIGTERM: %r" % answer[:120])
 late = int(answer.split(b'"id":')[1].split(b",")[0])
