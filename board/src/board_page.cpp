@@ -49,7 +49,7 @@ std::string UrlEncode(const std::string& text) {
 
 void Rows(std::string* html, const std::vector<Entry>& rows) {
     *html += "<table><thead><tr><th>#</th><th>name</th><th>time flown</th>"
-             "<th title=\"atoms / flowers / fractals\">caught</th><th>flown</th><th></th></tr></thead><tbody>\n";
+             "<th title=\"atoms / flowers / fractals\">caught</th><th>sent (UTC)</th><th></th></tr></thead><tbody>\n";
     for (const Entry& e : rows) {
         std::string id = std::to_string(e.id);
         *html += "<tr id=\"f" + id + "\"><td>" + std::to_string(e.rank) + "</td><td><a href=\"/board?name=" +
