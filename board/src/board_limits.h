@@ -38,6 +38,9 @@ constexpr int kCheckCpuSeconds = 60;
 constexpr uint64_t kCheckAddressSpaceBytes = 1ull << 30;
 constexpr int kCheckOpenFiles = 32;
 constexpr int kCheckWallSeconds = 90;
+// How much lower its scheduling priority is than the board's (nice): the board's answers
+// come before the checks.
+constexpr int kCheckNiceness = 10;
 // What is read of its output; the rest is discarded.
 constexpr size_t kCheckOutputBytes = 64u * 1024u;
 // A claim lasts twice the check's wall-clock deadline (which --check-seconds may change):

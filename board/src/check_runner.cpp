@@ -44,6 +44,7 @@ ChildLimits CheckLimits() {
     l.openFiles = limits::kCheckOpenFiles;
     l.wallSeconds = limits::kCheckWallSeconds;
     l.outputBytes = limits::kCheckOutputBytes;
+    l.niceness = limits::kCheckNiceness;
     return l;
 }
 
@@ -85,6 +86,8 @@ CheckRun RunChild(const std::string& program, const std::vector<std::string>& ar
         SetLimit(RLIMIT_NOFILE, rlim_t(limits.openFiles));
         SetLimit(RLIMIT_FSIZE, 0);
         SetLimit(RLIMIT_CORE, 0);
+        // Answers before checks: a check waits its turn behind the board's requests.
+        if (nice(limits.niceness) == -1) {}  // at worst it runs at the board's own priority
         execv(program.c_str(), argv.data());
         _exit(127);
     }

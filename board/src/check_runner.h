@@ -20,6 +20,7 @@ struct ChildLimits {
     int openFiles = 0;
     int wallSeconds = 0;
     size_t outputBytes = 0;
+    int niceness = 0;
 };
 
 // The limits the board runs its checks under (limits.h).

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/resource.h>
+
+#include <algorithm>
 
 #include <chrono>
 #include <filesystem>
@@ -37,11 +40,12 @@ TEST_F(ChildFence, OutputAndExitCodeComeBack) {
 }
 
 TEST_F(ChildFence, RunsInItsFolderWithNothingToReadAndItsLimits) {
-    CheckRun r = Sh("pwd; cat; ulimit -n; ulimit -f; ulimit -t; ulimit -v");
+    CheckRun r = Sh("pwd; cat; ulimit -n; ulimit -f; ulimit -t; ulimit -v; nice");
     ASSERT_TRUE(r.finished);
     EXPECT_EQ(r.out, dir_ + "\n" + std::to_string(limits_.openFiles) + "\n0\n" +
                          std::to_string(limits_.cpuSeconds) + "\n" +
-                         std::to_string(limits_.addressSpaceBytes / 1024) + "\n");
+                         std::to_string(limits_.addressSpaceBytes / 1024) + "\n" +
+                         std::to_string(std::min(19, getpriority(PRIO_PROCESS, 0) + limits_.niceness)) + "\n");
 }
 
 TEST_F(ChildFence, AFileWriteEndsIt) {
