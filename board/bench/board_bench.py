@@ -65,4 +65,6 @@ print("== GET /api/board: %s reads/s as fast as wrk can" % reads_per_second(flat
 print("== POST /api/flights while wrk reads %s a second: %d posts, p50 %.1f ms, p99 %.1f ms, max %.1f ms"
       % (reads_per_second(wrk_out["text"]), len(latencies), pct(0.50), pct(0.99), latencies[-1] * 1000))
 print("== verified: %.1f whole flights/s, %.1f cut-off flights/s" % (real_rate, cut_rate))
+# The machine's other work moves these figures: say how busy it was.
+print("== load average over the last minute at the end: %.1f on %d cores" % (os.getloadavg()[0], os.cpu_count()))
 board.stop()
