@@ -27,8 +27,14 @@ expect(all(r[1] and int(r[1]) >= 1 for r in refused), "429 without Retry-After: 
 
 other = flood({"X-Forwarded-For": "198.51.100.8"}, 5)
 expect(all(c[0] == 200 for c in other), "another address is refused with the flooder: %r" % other)
-spoofed = flood({"X-Forwarded-For": "203.0.113.1, 198.51.100.7"}, 3)
-expect(all(c[0] == 429 for c in spoofed), "an address the client put first in X-Forwarded-For escaped: %r" % spoofed)
+# A client that puts other addresses before its own is still the flooder: its bucket only
+# refills (20 a second), where a fresh one would serve 30 in a row.
+start = time.time()
+spoofed = flood({"X-Forwarded-For": "203.0.113.1, 198.51.100.7"}, 30)
+served = sum(1 for c in spoofed if c[0] == 200)
+expect(served <= 2 + 20 * (time.time() - start),
+       "an address the client put first in X-Forwarded-For escaped: %d of 30 served in %.2f s"
+       % (served, time.time() - start))
 
 wait = int(refused[-1][1])
 time.sleep(wait + 0.2)
