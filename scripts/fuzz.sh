@@ -13,7 +13,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-60}"
 build="${ORV_FUZZ_BUILD:-$root/build-fuzz}"
-harnesses=(${ORV_FUZZ_ONLY:-config stroke_font tga bitmap_metrics model3ds replay})
+harnesses=(${ORV_FUZZ_ONLY:-config stroke_font tga bitmap_metrics model3ds replay best_flights})
 
 if ! [[ "$seconds" =~ ^[0-9]+$ ]]; then
   echo "usage: $0 [SECONDS]" >&2
@@ -51,6 +51,7 @@ dictionary() {
     tga) echo "$root/fuzz/tga.dict" ;;
     model3ds) echo "$root/fuzz/model3ds.dict" ;;
     replay) echo "$root/fuzz/replay.dict" ;;
+    best_flights) echo "$root/fuzz/best_flights.dict" ;;
     *) echo "" ;;
   esac
 }

@@ -12,7 +12,7 @@ install_missing \
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev \
   libsdl2-dev libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri \
   googletest libgtest-dev libbenchmark-dev \
-  xvfb xauth xfonts-base xdotool x11-utils imagemagick \
+  xvfb xauth xfonts-base xdotool x11-utils imagemagick ffmpeg \
   libfreetype-dev libpng-dev \
   desktop-file-utils appstream man-db python3 python3-debian \
   libcpp-httplib-dev nlohmann-json3-dev libsqlite3-dev libpqxx-dev libssl-dev postgresql wrk

@@ -100,6 +100,12 @@ for i in "${!files[@]}"; do
     e2e_fail "all files at once, line $((i + 1)): \"${together[$i]}\", alone \"${singles[$i]}\""
 done
 
+# The game's own --check FILE hands over to the check beside it: no display needed.
+line="$(cd "$E2E_WORK" && env -u DISPLAY timeout 60 "$E2E_BIN" --check "$replays/game_over_flight.orvr")" ||
+  e2e_fail "orvendale --check FILE: $line"
+[ "$line" == "$replays/game_over_flight.orvr: exact, 679 frames; score 7.59, caught 0/0/0" ] ||
+  e2e_fail "orvendale --check FILE without a display: $line"
+
 # The data files of another folder: the files are named by their whole paths.
 line="$(cd / && env -u DISPLAY timeout 60 "$check_bin" --data "$E2E_WORK" "$replays/game_over_flight.orvr")" ||
   e2e_fail "--data: $line"
