@@ -93,6 +93,7 @@ CheckRun RunChild(const std::string& program, const std::vector<std::string>& ar
     }
     close(outPipe[1]);
     close(errPipe[1]);
+    run.started = pid > 0;
     if (pid < 0) {
         close(outPipe[0]);
         close(errPipe[0]);

@@ -16,6 +16,7 @@ struct CheckRun {
     bool finished = false;  // exited by itself within its limits
     int exitCode = -1;
     std::string out;        // its standard output
+    bool started = false;   // the child was made at all (when not, the board is at fault)
 };
 
 struct Verdict {
@@ -24,6 +25,9 @@ struct Verdict {
     int64_t frames = 0;
     int64_t centiseconds = 0;
     int atoms = 0, flowers = 0, fractals = 0;
+    // The board could not run the check (no scratch folder, no process): not the flight's
+    // fault, so the flight waits again instead of being refused.
+    bool retry = false;
 };
 
 extern const char kDidNotFinish[];

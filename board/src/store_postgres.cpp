@@ -256,13 +256,18 @@ class PostgresStore : public Store {
     }
 
     // Several servers may start at once: an advisory lock lets one upgrade at a time.
+    static const int64_t kUpgradeLock = 0x4f52564252440001;  // "ORVBRD", 1
     void Upgrade(const std::string& conninfo) {
         pqxx::connection c(conninfo);
-        pqxx::work w(c);
-        w.exec("SELECT pg_advisory_xact_lock(4242)");
-        w.exec("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)");
-        int64_t current = w.exec("SELECT COALESCE(MAX(version), 0) FROM schema_version")[0][0].as<int64_t>();
+        c.prepare("upgrade_lock", "SELECT pg_advisory_xact_lock($1)");
+        c.prepare("version_table", "CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)");
         c.prepare("record_version", "INSERT INTO schema_version (version) VALUES ($1)");
+        pqxx::work w(c);
+        w.exec_prepared("upgrade_lock", kUpgradeLock);
+        w.exec_prepared("version_table");
+        c.prepare("current_version", "SELECT COALESCE(MAX(version), 0) FROM schema_version");
+        int64_t current = w.exec_prepared("current_version")[0][0].as<int64_t>();
+        // The steps are our own file's DDL, several statements each: run as they are.
         for (const SchemaStep& step : SchemaSteps(kPostgresSchema)) {
             if (step.version <= current) continue;
             w.exec(step.sql);

@@ -72,18 +72,28 @@ Verdict VerifyFlight(const VerifierConfig& config, uint64_t serverHash, const st
         return v;
     }
     // Anything else wrong with the file is the check's to name.
-    CheckRun run;
+    Verdict retry;
+    retry.retry = true;
     std::string folder = MakeCheckFolder(config.scratchRoot, config.gameDataDir);
-    if (!folder.empty()) {
-        std::ofstream(folder + "/" + kFlightFile, std::ios::binary)
-            .write(reinterpret_cast<const char*>(replay.data()), std::streamsize(replay.size()));
-        std::string err;
-        ChildLimits limits = CheckLimits();
-        if (config.checkSeconds > 0) limits.wallSeconds = config.checkSeconds;
-        run = RunChild(config.checkProgram, {kFlightFile}, folder, limits, stop, &err);
+    if (folder.empty()) return retry;
+    std::ofstream file(folder + "/" + kFlightFile, std::ios::binary);
+    file.write(reinterpret_cast<const char*>(replay.data()), std::streamsize(replay.size()));
+    file.close();
+    if (!file) {
         RemoveFolder(folder);
+        return retry;
     }
-    return JudgeCheck(run, kFlightFile);
+    std::string err;
+    ChildLimits limits = CheckLimits();
+    if (config.checkSeconds > 0) limits.wallSeconds = config.checkSeconds;
+    CheckRun run = RunChild(config.checkProgram, {kFlightFile}, folder, limits, stop, &err);
+    RemoveFolder(folder);
+    if (!run.started) return retry;
+    Verdict v = JudgeCheck(run, kFlightFile);
+    // For the host: what the check said on its way out, when it did not finish.
+    if (v.reason == kDidNotFinish && !err.empty())
+        std::fprintf(stderr, "orvendale-board: the check said: %s\n", err.substr(0, err.find('\n')).c_str());
+    return v;
 }
 
 Verifier::Verifier(Store& store, VerifierConfig config, uint64_t serverHash)
@@ -126,6 +136,14 @@ void Verifier::Loop() {
         }
         Verdict v = VerifyFlight(config_, serverHash_, claim->replay, &stop_);
         try {
+            if (v.retry && !stop_) {
+                std::fprintf(stderr, "orvendale-board: flight %lld: the check could not be run; it waits again\n",
+                             static_cast<long long>(claim->id));
+                store_.Release(claim->id, config_.owner);
+                std::unique_lock<std::mutex> lock(mutex_);
+                wake_.wait_for(lock, std::chrono::seconds(1), [this] { return stop_.load(); });
+                continue;
+            }
             if (stop_) {
                 // The check was cut short by the stop, not by the flight: it waits again.
                 store_.Release(claim->id, config_.owner);
