@@ -77,6 +77,17 @@ async function until(page, probe, arg, seconds, what) {
   }
 }
 
+// As `until`, but a deadline is no failure: null.
+async function waitFor(page, probe, arg, seconds) {
+  const deadline = Date.now() + seconds * 1000;
+  for (;;) {
+    const value = await page.evaluate(probe, arg);
+    if (value) return value;
+    if (Date.now() > deadline) return null;
+    await new Promise((r) => setTimeout(r, 100));
+  }
+}
+
 // The page's own animation frames: a measure of the page's time that is not the test's.
 const animationFrames = (page, n) => page.evaluate((count) => new Promise((resolve) => {
   let seen = 0;
@@ -179,13 +190,17 @@ async function caseFlight() {
       check(true, 'Escape gave the pointer back and paused the game');
       await page.mouse.click(400, 300);
       const on = await until(page, (n) => window.orvendale.frame.frame > n + 2, f, 60, 'a click resumes');
-      // The capture comes with the browser's own event, after the click: waited for.
-      if (on && await until(page, () => window.orvendale.locked, null, 10,
-        'a click flies on, the pointer captured again')) {
-        check(true, 'a click flies on, the pointer captured again');
-      } else if (on) {
-        console.log('  the browser said: ' + await page.evaluate(() => Module.orvStandIn.captureRefused));
+      // The capture comes with the browser's own event, after the click. Chromium refuses a
+      // capture asked for too soon after the last one ended (a busy machine makes that
+      // likelier), as a player sees it: they click again, and so does the test, twice.
+      let locked = on ? await waitFor(page, () => window.orvendale.locked, null, 10) : false;
+      for (let again = 0; on && !locked && again < 2; again++) {
+        console.log('  no capture after the click (the browser said: ' +
+          await page.evaluate(() => Module.orvStandIn.captureRefused) + '); clicking again');
+        await page.mouse.click(400, 300);
+        locked = await waitFor(page, () => window.orvendale.locked, null, 10);
       }
+      if (on) check(!!locked, 'a click flies on, the pointer captured again');
     }
   } else {
     console.log('note: this chromium gave the page no pointer capture; Escape is not tried');
