@@ -26,7 +26,6 @@ protected:
         path_ = dir_ + "/Settings.ini";
     }
     void TearDown() override {
-        chmod(dir_.c_str(), 0755);
         std::string cmd = "rm -rf '" + dir_ + "'";
         ASSERT_EQ(std::system(cmd.c_str()), 0);
     }
@@ -68,7 +67,9 @@ TEST_F(SettingsStore, ChangedValuesChangeAndEverythingElseStays) {
         s.Set(c.which, c.value);
         std::string why;
         ASSERT_TRUE(SaveSettings(path_.c_str(), s, &c.which, 1, &why)) << why;
-        if (c.after != nullptr) EXPECT_EQ(Read(), c.after);
+        if (c.after != nullptr) {
+            EXPECT_EQ(Read(), c.after);
+        }
         const PlayerSettings back = ReadPlayerSettings(path_.c_str());
         for (int i = 0; i < kSettingCount; ++i)
             EXPECT_EQ(back.values[i], s.values[i]) << InfoAt(i).key << " in "
@@ -89,8 +90,9 @@ TEST_F(SettingsStore, TheWindowSizeIsTwoKeysWrittenTogether) {
 
 TEST_F(SettingsStore, AFileThatCannotBeWrittenIsLeftAsItWasAndSaysWhy) {
     Write("n_Volume = 10;\n");
-    ASSERT_EQ(chmod(dir_.c_str(), 0555), 0);
-    if (access(dir_.c_str(), W_OK) == 0) GTEST_SKIP() << "root writes anywhere";
+    // The temporary file's place is taken by a folder: no one, root included, can write it.
+    const std::string temporary = path_ + "." + std::to_string((int)getpid()) + ".tmp";
+    ASSERT_EQ(mkdir(temporary.c_str(), 0755), 0);
     PlayerSettings s;
     s.Set(Setting::Volume, 3);
     const Setting which = Setting::Volume;
@@ -143,7 +145,9 @@ TEST(SettingSteps, EveryStepIsWithinTheRangeTheReaderKeepsAndTheFallbackIsOnTheS
     EXPECT_EQ(kSensitivitySteps[kSensitivityStepCount - 1], InfoOf(Setting::Sensitivity).most);
     bool fallbackOnScale = false;
     for (int i = 0; i < kSensitivityStepCount; ++i) {
-        if (i > 0) EXPECT_LT(kSensitivitySteps[i - 1], kSensitivitySteps[i]);
+        if (i > 0) {
+            EXPECT_LT(kSensitivitySteps[i - 1], kSensitivitySteps[i]);
+        }
         fallbackOnScale = fallbackOnScale || kSensitivitySteps[i] == 100;
     }
     EXPECT_TRUE(fallbackOnScale) << "the steering as it was made must be one step";

@@ -60,6 +60,8 @@ TEST(ConfigEdit, OnlyTheValueTheReaderUsesChanges) {
         {"an empty file", "", "n_Volume", 10, "// sound volume\nn_Volume = 10;\n"},
         {"only comments", "/* nothing yet */\n", "n_Volume", 2,
          "/* nothing yet */\n// sound volume\nn_Volume = 2;\n"},
+        {"a comment left open at the end, which the reader takes as the end",
+         "n_Volume = 3; /* and so on", "n_Volume", 6, "n_Volume = 6; /* and so on"},
     };
     for (const Case& c : cases) {
         std::string text = c.before;
@@ -79,7 +81,6 @@ TEST(ConfigEdit, ATextThatCannotBeChangedAloneIsLeftAsItWas) {
     const Case cases[] = {
         {"no semicolon: the game reads none of it", "n_Width = 640\nn_Volume = 3;\n",
          ConfigEditResult::Unreadable},
-        {"an open comment", "n_Volume = 3; /* and so on", ConfigEditResult::Unreadable},
         {"a list where the number should be", "n_Volume = {1, 2};\n", ConfigEditResult::Tangled},
         {"a value split over lines by a comment", "n_Volume = 1/*\n*/0;\n",
          ConfigEditResult::Tangled},
