@@ -105,7 +105,12 @@ bool OpenOptions() {
     if (g_panel.open || !ReplayKnowsOptions()) return false;
     const bool paused = game.energy > 0.0f && game.paused;
     if (!paused && !ResultsShowing()) return false;
-    OpenOptionsPanel(&g_panel, playerSettings, !kRunsInPage,
+    // The steering as the flight steers: in a replay that is the recording's, not this
+    // machine's file, so that the same presses make the same changes.
+    PlayerSettings now = playerSettings;
+    now.Set(Setting::Sensitivity, steeringSettings.sensitivity);
+    now.Set(Setting::InvertY, steeringSettings.invertY ? 1 : 0);
+    OpenOptionsPanel(&g_panel, now, !kRunsInPage,
                      drawFrames ? DisplaySizes() : std::vector<WindowSize>());
     g_stickHeld = true;
     g_due = true;
