@@ -39,16 +39,19 @@ up() {
   read -r _ UP_DY _ <<<"$(e2e_world_moves "$1" "$from" "$E2E_UNTIL")"
 }
 
-# level RAW: the root mean square of the first 1.5 s of 16-bit stereo sound at 44100 Hz
-# (the countdown's first tick and the drone, the same in every flight).
+# level RAW: the root mean square of 1.5 s of 16-bit stereo sound at 44100 Hz from the
+# first sound heard (the countdown's first tick and the drone, the same in every flight;
+# the silence before the device opened is left out, as it differs from start to start).
 level() {
   python3 -c '
 import sys, struct, math
-data = open(sys.argv[1], "rb").read()[:44100 * 4 * 3 // 2]
+data = open(sys.argv[1], "rb").read()
 n = len(data) // 2
-if n < 44100: sys.exit("only %d samples of sound" % n)
 s = struct.unpack("<%dh" % n, data[:2 * n])
-print("%.1f" % math.sqrt(sum(v * v for v in s) / n))' "$1" 2>&1
+first = next((i for i, v in enumerate(s) if v != 0), n) & ~1
+s = s[first:first + 44100 * 3]
+if len(s) < 44100 * 3: sys.exit("only %d samples of sound" % len(s))
+print("%.1f" % math.sqrt(sum(v * v for v in s) / len(s)))' "$1" 2>&1
 }
 
 xdotool mousemove 320 240
