@@ -27,12 +27,13 @@ void Band(float x0, float y0, float x1, float y1, float r, float g, float b, flo
 
 const float kLabelX = -0.78f;
 const float kLabelScale = 0.45f;
-const float kHintScale = 0.36f;
+const float kHintScale = 0.42f;
 
 }  // namespace
 
 void DrawOptionsPanel(const OptionsPanel& panel, BitmapFont& title, BitmapFont& text) {
-    Band(-0.88f, -0.92f, 0.88f, 0.94f, 0.0f, 0.0f, 0.05f, 0.8f);
+    // Darker than the results: the pause's own words underneath must not show through.
+    Band(-0.88f, -0.92f, 0.88f, 0.94f, 0.0f, 0.0f, 0.05f, 0.9f);
     const float oldTitle = title.scale;
     const float oldText = text.scale;
 
@@ -62,7 +63,7 @@ void DrawOptionsPanel(const OptionsPanel& panel, BitmapFont& title, BitmapFont& 
         if (info.nextStart) hint += " (from the next start)";
         text.SetScale(kHintScale);
         glColor3f(0.6f, 0.7f, 0.8f);
-        text.DrawString(kLabelX, top - 0.09f, hint.c_str());
+        text.DrawString(kLabelX, top - 0.085f, hint.c_str());
     }
 
     if (!panel.note.empty()) {
