@@ -60,7 +60,8 @@ void DrawOptionsPanel(const OptionsPanel& panel, BitmapFont& title, BitmapFont& 
             info.shown == Shown::OnOff ? value : "<  " + value + "  >";
         title.DrawString(kOptionsValueX, top - 0.02f, shown.c_str());
         std::string hint = info.hint;
-        if (info.nextStart) hint += " (from the next start)";
+        if (!panel.desktop && info.desktopOnly) hint = "the page's window is the page";
+        else if (info.nextStart) hint += " (from the next start)";
         text.SetScale(kHintScale);
         glColor3f(0.6f, 0.7f, 0.8f);
         text.DrawString(kLabelX, top - 0.085f, hint.c_str());

@@ -48,6 +48,7 @@ PanelChange Step(OptionsPanel* p, int direction) {
     PanelChange c;
     if (p->OnBack()) return c;
     const Setting s = p->lines[(size_t)p->chosen];
+    if (!p->desktop && InfoOf(s).desktopOnly) return c;
     if (InfoOf(s).shown == Shown::WindowSize) return StepSize(p, direction);
     const int before = p->settings.Get(s);
     const int after = StepSetting(s, before, direction);
@@ -72,6 +73,7 @@ float OptionsLineTop(int line) { return kFirstLineTop - kOptionsLineHeight * (fl
 void OpenOptionsPanel(OptionsPanel* panel, const PlayerSettings& settings, bool desktop,
                       const std::vector<WindowSize>& sizes) {
     panel->open = true;
+    panel->desktop = desktop;
     panel->chosen = 0;
     panel->settings = settings;
     panel->note.clear();
@@ -79,8 +81,7 @@ void OpenOptionsPanel(OptionsPanel* panel, const PlayerSettings& settings, bool 
     // The lines a player reaches for most come first.
     const Setting order[] = {Setting::Volume, Setting::Sensitivity, Setting::InvertY,
                              Setting::Window, Setting::Width};
-    for (Setting s : order)
-        if (desktop || !InfoOf(s).desktopOnly) panel->lines.push_back(s);
+    for (Setting s : order) panel->lines.push_back(s);
     panel->sizes.clear();
     for (const WindowSize& s : sizes)
         if (s.width > 0 && s.height > 0 && SettingInRange(Setting::Width, s.width) &&
@@ -138,6 +139,7 @@ PanelChange ClickOptionsPanel(OptionsPanel* panel, float x, float y) {
 
 std::string OptionsValueText(const OptionsPanel& panel, Setting s) {
     const int v = panel.settings.Get(s);
+    if (!panel.desktop && InfoOf(s).desktopOnly) return "-";
     switch (InfoOf(s).shown) {
         case Shown::OnOff:
             if (s == Setting::Window) return v != 0 ? "WINDOW" : "FULL SCREEN";

@@ -17,6 +17,7 @@ struct WindowSize {
 
 struct OptionsPanel {
     bool open = false;
+    bool desktop = true;  // false in the page: the display's lines stand, but change nothing
     int chosen = 0;
     // The settings on the panel's lines, in order; the last line is "back".
     std::vector<Setting> lines;
@@ -38,9 +39,11 @@ struct PanelChange {
     bool closed = false;
 };
 
-// Opens the panel on `settings`, the first line chosen. desktop: with the lines the page
-// has no use for (the display and the window's size). sizes: the display's modes, in any
-// order, repeats allowed.
+// Opens the panel on `settings`, the first line chosen. desktop: the display's lines (full
+// screen or a window, the window's size) change something; in the page (false) they stand
+// as lines all the same, saying the page has no such thing, so that the same presses reach
+// the same lines everywhere and a flight replays alike on the desktop and in the page.
+// sizes: the display's modes, in any order, repeats allowed.
 void OpenOptionsPanel(OptionsPanel* panel, const PlayerSettings& settings, bool desktop,
                       const std::vector<WindowSize>& sizes);
 
@@ -59,5 +62,6 @@ extern const float kOptionsValueX;    // the value column starts here
 extern const float kOptionsValueMid;  // a click left of this steps down
 extern const float kOptionsLeft, kOptionsRight;
 
-// The text of a line's value ("7", "ON", "1280 X 720", ...).
+// The text of a line's value ("7", "ON", "1280 X 720", ...; "-" for a display line in the
+// page).
 std::string OptionsValueText(const OptionsPanel& panel, Setting s);

@@ -57,10 +57,16 @@ TEST(OptionsPanel, PressesAndTheStateTheyLeadTo) {
          640, 480, false},
         {"a closed panel takes no presses", true, {M::Back, M::Left, M::Down}, 0, 10, 100, 0, 0,
          640, 480, false},
-        {"the page has no display lines: back comes after invert", false,
+        {"the page: the display's lines stand, where the desktop has them", false,
          {M::Down, M::Down, M::Down}, 3, 10, 100, 0, 0, 640, 480, true},
-        {"the page: Enter there closes", false, {M::Up, M::Toggle}, 3, 10, 100, 0, 0, 640, 480,
-         false},
+        {"the page: the display's line changes nothing", false,
+         {M::Down, M::Down, M::Down, M::Toggle, M::Right}, 3, 10, 100, 0, 0, 640, 480, true},
+        {"the page: nor the window size's", false, {M::Up, M::Up, M::Right}, 4, 10, 100, 0, 0,
+         640, 480, true},
+        {"the page: back is where the desktop has it", false, {M::Up, M::Toggle}, 5, 10, 100, 0,
+         0, 640, 480, false},
+        {"the page: the steering as on the desktop", false, {M::Down, M::Right, M::Down, M::Toggle},
+         2, 10, 125, 1, 0, 640, 480, true},
     };
     for (const Case& c : cases) {
         OptionsPanel p = Fresh(c.desktop);
