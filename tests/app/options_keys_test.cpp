@@ -79,13 +79,13 @@ TEST_F(OptionsKeysTest, AChangeTakesEffectAtOnceAndIsKept) {
     Key(VK_LEFT);  // the volume: 10 to 9
     Key(VK_DOWN);
     Key(VK_RIGHT);  // the sensitivity: 100 to 125
+    EXPECT_EQ(steering.sensitivity, 125) << "the flight steers with it at once";
     Key(VK_DOWN);
     Key(VK_SPACE);  // the inversion: on (and no flight again)
     EXPECT_TRUE(OptionsOpen());
     EXPECT_EQ(steeringSettings.sensitivity, 125);
     EXPECT_TRUE(steeringSettings.invertY);
-    EXPECT_EQ(steering.sensitivity, 125) << "the flight steers with it at once";
-    EXPECT_TRUE(steering.invertY);
+    EXPECT_TRUE(steering.invertY) << "the flight steers with it at once";
     EXPECT_EQ(playerSettings.Get(Setting::Volume), 9);
     const std::string text = Settings();
     EXPECT_EQ(text.rfind("// mine\nn_Width = 640; n_Height = 480;\n", 0), 0u) << text;
