@@ -10,7 +10,7 @@ const char* OptionsKeysText() {
     return "ARROWS: CHOOSE, CHANGE   ENTER: TURN OVER   BACKSPACE: BACK";
 }
 #else
-const char* ResultsKeysText() { return "SPACE, ENTER OR CLICK: FLY AGAIN   O: OPTIONS   ESC: QUIT"; }
+const char* ResultsKeysText() { return "SPACE, ENTER, CLICK: FLY AGAIN   O: OPTIONS   ESC: QUIT"; }
 const char* PauseKeysText() { return "P: FLY ON   O: OPTIONS   ESC: QUIT"; }
 const char* OptionsKeysText() { return "ARROWS: CHOOSE, CHANGE   ENTER: TURN OVER   ESC: BACK"; }
 #endif

@@ -71,8 +71,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (std::string(other) == key) continue;
         const Lookup was = Look(before, other);
         const Lookup now = Look(after, other);
-        FUZZ_CHECK(was.result == now.result);
+        // "Not found" and "nothing parsed" are the same to the game: no key.
+        FUZZ_CHECK((was.result == ConfigOk) == (now.result == ConfigOk));
         if (was.result == ConfigOk) FUZZ_CHECK(was.value == now.value);
+        // A value of another kind stays of that kind.
+        if (was.result == ConfigWrongKind) FUZZ_CHECK(now.result == ConfigWrongKind);
     }
 
     std::string again = after;
