@@ -73,6 +73,14 @@ ConfigEditResult SetConfigInt(std::string* text, const char* name, int value, co
             found = i + 2;
             break;
         }
+    // Another name whose value is this one ("a = n_Volume;", "a = n_Volume = 5;") would
+    // change with it: such a file is not the game's own, and is left alone.
+    for (size_t i = 0; i < spans.size(); ++i) {
+        if (spans[i].kind != TokenIdentifier || spans[i].text != name) continue;
+        const bool defines = i + 1 < spans.size() && spans[i + 1].kind == TokenAssign;
+        const bool referred = i > 0 && spans[i - 1].kind == TokenAssign;
+        if (!defines || referred) return ConfigEditResult::Tangled;
+    }
     const std::string number = std::to_string(value);
     if (found < spans.size()) {
         const Span& v = spans[found];

@@ -9,7 +9,8 @@
 enum class ConfigEditResult {
     Changed,     // the value replaced, or the definition added
     Unreadable,  // the text does not read as a configuration (the game reads none of it)
-    Tangled,     // the definition cannot be changed alone (a list, or a value over lines)
+    Tangled,     // the definition cannot be changed alone (a list, a value over lines, or
+                 // another name whose value is this one)
 };
 
 // Sets `name` to `value` in `text`. comment: the line put above an added definition,

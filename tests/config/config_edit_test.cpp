@@ -85,6 +85,11 @@ TEST(ConfigEdit, ATextThatCannotBeChangedAloneIsLeftAsItWas) {
         {"a value split over lines by a comment", "n_Volume = 1/*\n*/0;\n",
          ConfigEditResult::Tangled},
         {"a reference chain", "n_Volume = other = 3;\n", ConfigEditResult::Tangled},
+        {"another name refers to it", "x = n_Volume;\nn_Volume = 5;\n", ConfigEditResult::Tangled},
+        {"another name takes its value in a chain", "x = n_Volume = 5;\n",
+         ConfigEditResult::Tangled},
+        {"another name refers to it before it is there", "x = n_Volume;\n",
+         ConfigEditResult::Tangled},
     };
     for (const Case& c : cases) {
         std::string text = c.before;
