@@ -11,6 +11,7 @@
 #include "app/results_panel.h"
 #include "app/shell.h"
 #include "app/startup.h"
+#include "app/unfinished_flights.h"
 #include "audio/sound.h"
 #include "game/flight_score.h"
 #include "game/frame_driver.h"
@@ -61,6 +62,9 @@ void ApplySteeringSettings() {
 
 void StartFlight() {
     const bool again = g_flights > 0;
+    // Before this game's first recording begins: what killed games left goes. A replay
+    // changes nothing in the folder.
+    if (!again && !ReplayingSession()) RemoveUnfinishedFlights("");
     ++g_flights;
     ResetFlightState(game, landscape, steering);
     ApplySteeringSettings();

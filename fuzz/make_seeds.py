@@ -458,6 +458,35 @@ def replay_seeds():
     put("replay", "settings_changes.orvr", settings_changes())
 
 
+# --- tables of best flights ------------------------------------------------------------
+TABLE_HEAD = ("orvendale best flights, version 1\n"
+              "# score  atoms flowers fractals  date time  recording\n")
+
+
+def best_flights_seeds():
+    # Tables as the game writes them: a full one (ties ranked by catches, flights with and
+    # without a kept recording), one of a single flight, an empty one; one a player edited
+    # on Windows (CRLF, a comment of their own); and ones the game sets aside: another
+    # version, a row out of order, eleven rows.
+    rows = []
+    for i in range(10):
+        score = 4123 - 311 * i - (0 if i != 4 else -311)
+        kept = "flight-202612%02d-%02d%02d%02d-%d-%d.orvr" % (11 + i % 3, 6 + i, i, 2 * i, 4242 + i, 1 + i % 2)
+        rows.append("%d.%02d %d %d %d 2026-12-%02d %02d:%02d %s\n" % (
+            score // 100, score % 100, i % 4, (i + 1) % 3, i % 2, 11 + i % 3, 6 + i, i,
+            kept if i % 3 else "-"))
+    put("best_flights", "ten_flights.txt", TABLE_HEAD + "".join(rows))
+    put("best_flights", "one_flight.txt",
+        TABLE_HEAD + "23.41 2 1 0 2026-12-11 06:01 flight-20261211-060102-4242-1.orvr\n")
+    put("best_flights", "empty.txt", TABLE_HEAD)
+    put("best_flights", "edited_on_windows.txt",
+        (TABLE_HEAD + "# my best, kept\n" + "".join(rows[:3])).replace("\n", "\r\n"))
+    put("best_flights", "other_version.txt",
+        TABLE_HEAD.replace("version 1", "version 2") + "".join(rows[:2]))
+    put("best_flights", "out_of_order.txt", TABLE_HEAD + rows[3] + rows[1])
+    put("best_flights", "eleven_flights.txt", TABLE_HEAD + "".join(rows) + rows[9])
+
+
 if __name__ == "__main__":
     if sys.argv[1:] == ["--check-3ds"]:
         CHECKING = True
@@ -470,3 +499,4 @@ if __name__ == "__main__":
     metrics_seeds()
     model_seeds()
     replay_seeds()
+    best_flights_seeds()

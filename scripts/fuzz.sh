@@ -13,7 +13,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-60}"
 build="${ORV_FUZZ_BUILD:-$root/build-fuzz}"
-harnesses=(${ORV_FUZZ_ONLY:-config stroke_font tga bitmap_metrics model3ds replay settings_edit})
+harnesses=(${ORV_FUZZ_ONLY:-config stroke_font tga bitmap_metrics model3ds replay best_flights settings_edit})
 
 if ! [[ "$seconds" =~ ^[0-9]+$ ]]; then
   echo "usage: $0 [SECONDS]" >&2
@@ -52,6 +52,7 @@ dictionary() {
     tga) echo "$root/fuzz/tga.dict" ;;
     model3ds) echo "$root/fuzz/model3ds.dict" ;;
     replay) echo "$root/fuzz/replay.dict" ;;
+    best_flights) echo "$root/fuzz/best_flights.dict" ;;
     *) echo "" ;;
   esac
 }

@@ -4,7 +4,8 @@
 # print, for every kept replay, the line the desktop program prints checking it, its
 # picture of a replay's frame must show what the desktop's shows, and a flight played in
 # the page must check exact on the desktop; so this needs the desktop build too
-# (scripts/build.sh, build/ by default).
+# (scripts/build.sh, build/ by default). Last, the world board serves the page and a flight
+# that the page plays from its Watch link (board/tests/e2e/watch_test.py).
 #   scripts/test-web.sh [DESKTOP_BUILD_DIR]
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
@@ -56,3 +57,9 @@ grep -qE ": exact, [0-9]+ frames; score [0-9.]+, caught [0-9]+/[0-9]+/[0-9]+$" <
 # The two pictures side by side, for whoever looks at the run.
 convert "$work/desktop_150.png" "$work/web_150.png" +append "$ROOT/build-web/desktop-and-page.png" || true
 echo "The desktop's frame 150 of focus_lost.orvr beside the page's: build-web/desktop-and-page.png"
+
+echo "== A flight on the world board, watched in the page the board serves"
+[ -x "$DESKTOP/board/orvendale-board" ] ||
+  { echo "no world board in $DESKTOP (scripts/build.sh makes it)"; exit 1; }
+python3 "$ROOT/board/tests/e2e/watch_test.py" "$DESKTOP/board/orvendale-board" "$DESKTOP/orvendale-check" \
+  "$ROOT/data" "$ROOT/tests/replays" "$SITE"

@@ -37,7 +37,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCom
     OpenMainWindow(instance, showCommand);
 
     LogLine("Loading objects ..");
-    BuildObjects("");
+    // The objects' shapes are for drawing: a frame that is not drawn has no use for them
+    // (the ship then has no faces to sort for the camera).
+    if (drawFrames) BuildObjects("");
     LogLine("    OK");
     LogLine("Init engine ...");
 

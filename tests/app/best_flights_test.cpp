@@ -6,14 +6,17 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include <dirent.h>
 
@@ -235,6 +238,7 @@ TEST_F(BestFlightsFileTest, GamesEndingAtOnceKeepEveryRow) {
         const pid_t pid = fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
+            alarm(60);  // a child left waiting (its parent failed before the gate) ends
             close(gate[1]);
             char c;
             while (read(gate[0], &c, 1) > 0) {
@@ -246,10 +250,23 @@ TEST_F(BestFlightsFileTest, GamesEndingAtOnceKeepEveryRow) {
     }
     close(gate[0]);
     close(gate[1]);  // every child sees the end of the pipe at once
-    for (pid_t pid : children) {
+    // Each game enters its flights in well under a second; one that waits on the table's
+    // lock for good fails the test in seconds instead of hanging it.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    for (size_t g = 0; g < children.size(); ++g) {
         int status = 0;
-        waitpid(pid, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        pid_t done = 0;
+        while ((done = waitpid(children[g], &status, WNOHANG)) == 0 &&
+               std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (done == 0) {
+            kill(children[g], SIGKILL);
+            waitpid(children[g], &status, 0);
+            ADD_FAILURE() << "waited 30 s for game " << g + 1 << " of " << kGames
+                          << " to enter its flights (the table's lock never came free?)";
+            continue;
+        }
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "game " << g + 1;
     }
     const BestFlights t = ReadBestFlights(Dir());
     ASSERT_EQ(t.rows.size(), 10u);

@@ -29,12 +29,18 @@ long FileFrames() {
     return stat(kFile, &st) == 0 ? (long)(st.st_size / 4) : 0;
 }
 
-// Runs the loop's sound step until the disk writer has taken `seconds` more of sound
-// (with a deadline as a safety net); returns where it stood when the wait began.
+// Runs the loop's sound step until the disk writer has taken `seconds` more of sound;
+// returns where it stood when the wait began. A writer that stops taking sound fails the
+// test after 20 s, saying so.
 long PlayFor(double seconds) {
     const long from = FileFrames();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (FileFrames() < from + (long)(seconds * kRate) && std::chrono::steady_clock::now() < deadline) {
+    while (FileFrames() < from + (long)(seconds * kRate)) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            ADD_FAILURE() << "waited 20 s for the disk writer to take " << seconds
+                          << " s of the game's sound; it took " << (double)(FileFrames() - from) / kRate;
+            break;
+        }
         UpdateSound();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }

@@ -54,10 +54,11 @@ protected:
     }
     StickDeflection Poll(bool focused = true) { return PollGamepads(pads, window, focused); }
     // A press and its release, one poll each.
-    void Tap(PadButton b, bool focused = true) {
-        orvseam::SetVirtualPadButton(pad, b, true);
+    void Tap(PadButton b, bool focused = true, int which = -1) {
+        if (which < 0) which = pad;
+        orvseam::SetVirtualPadButton(which, b, true);
         Poll(focused);
-        orvseam::SetVirtualPadButton(pad, b, false);
+        orvseam::SetVirtualPadButton(which, b, false);
         Poll(focused);
     }
     // A window whose closing the test counts, for the quit.
@@ -165,6 +166,28 @@ TEST_F(PadButtonsTest, WithoutTheFocusThePadNeitherPressesNorSteers) {
     const StickDeflection back = Poll(true);
     EXPECT_EQ(game.paused, 0);
     EXPECT_FLOAT_EQ(back.x, 1.0f);
+}
+
+// Four pads, one in each of XInput's slots in the order they arrived: each of them is read,
+// the last as the first (its Start pauses and resumes, its stick steers).
+TEST_F(PadButtonsTest, APadInEachOfTheFourSlotsIsRead) {
+    int inSlot[XUSER_MAX_COUNT] = {pad};
+    for (DWORD slot = 1; slot < XUSER_MAX_COUNT; ++slot) {
+        inSlot[slot] = orvseam::AttachVirtualPad();
+        ASSERT_GE(inSlot[slot], 0);
+    }
+    Poll();
+    for (DWORD slot = 0; slot < XUSER_MAX_COUNT; ++slot) {
+        SCOPED_TRACE("slot " + std::to_string(slot + 1) + " of 4");
+        Tap(PadButton::Start, true, inSlot[slot]);
+        EXPECT_EQ(game.paused, 1) << "the pad in slot " << slot + 1 << " of 4 is not read: its Start does not pause";
+        Tap(PadButton::Start, true, inSlot[slot]);
+        EXPECT_EQ(game.paused, 0) << "the pad in slot " << slot + 1 << " of 4: its Start does not resume";
+        orvseam::SetVirtualPadAxis(inSlot[slot], PadAxis::LeftX, 32767);
+        EXPECT_FLOAT_EQ(Poll().x, 1.0f) << "the pad in slot " << slot + 1 << " of 4 is not read: its stick does not steer";
+        orvseam::SetVirtualPadAxis(inSlot[slot], PadAxis::LeftX, 0);
+        Poll();
+    }
 }
 
 TEST_F(PadButtonsTest, TheStickAndTheDpadSteerUpIsUp) {

@@ -35,7 +35,6 @@ cases=(
   "$forged/digest_bit.orvr|1|frame 301 differs in energy \(recorded [0-9.]+, replayed [0-9.]+\)"
   "$forged/frames_cut.orvr|1|frame 201 differs in "
   "$forged/size_changed.orvr|1|frame [0-9]+ differs in world offset x "
-  "$forged/other_data.orvr|0|exact, 679 frames; score 7\.59, caught 0/0/0"
   "$forged/too_long.orvr|2|unusable: refused: a flight longer than 3600 seconds of game time"
   "$forged/oversize.orvr|2|unusable: refused: larger than 100 MiB"
   "$forged/truncated.orvr|2|unusable: truncated: the last block is cut off at byte [0-9]+"
@@ -84,6 +83,8 @@ done
 
 # A replay of other data files is still checked, with a warning that names it.
 fast "$forged/other_data.orvr"
+[ "$FAST_RC" == 0 ] && grep -qE "^$forged/other_data.orvr: exact, 679 frames; score 7\.59, caught 0/0/0$" \
+  "$E2E_WORK/fast.txt" || e2e_fail "a replay of other data files: $(cat "$E2E_WORK/fast.txt")"
 grep -q "other_data.orvr was recorded with other data files" "$E2E_WORK/fast_err.txt" ||
   e2e_fail "no warning for a replay of other data files: $(cat "$E2E_WORK/fast_err.txt")"
 
@@ -102,6 +103,12 @@ for i in "${!files[@]}"; do
   [ "${together[$i]}" == "${singles[$i]}" ] ||
     e2e_fail "all files at once, line $((i + 1)): \"${together[$i]}\", alone \"${singles[$i]}\""
 done
+
+# The game's own --check FILE hands over to the check beside it: no display needed.
+line="$(cd "$E2E_WORK" && env -u DISPLAY timeout 60 "$E2E_BIN" --check "$replays/game_over_flight.orvr")" ||
+  e2e_fail "orvendale --check FILE: $line"
+[ "$line" == "$replays/game_over_flight.orvr: exact, 679 frames; score 7.59, caught 0/0/0" ] ||
+  e2e_fail "orvendale --check FILE without a display: $line"
 
 # The data files of another folder: the files are named by their whole paths.
 line="$(cd / && env -u DISPLAY timeout 60 "$check_bin" --data "$E2E_WORK" "$replays/game_over_flight.orvr")" ||

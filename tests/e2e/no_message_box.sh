@@ -27,10 +27,20 @@ grep -q "taking its default answer, OK" "$E2E_WORK/stderr.txt" ||
   e2e_fail "the terminal does not say the Game Over box was answered OK"
 [ "$(game_over_answers)" == "1" ] ||
   e2e_fail "the Game Over box was not answered OK"
-e2e_screenshot "$E2E_WORK/after1.png"
 # Two key presses taken, no frame drawn between them, the loop asleep: the game carries on
 # as after a confirmed box.
 e2e_stands_still "$rec" "after game over"
+# The results are drawn once the queue is empty after the box, which a busy machine may
+# put after the keys above: the picture is taken once it has settled, and again after two
+# more keys, which must change nothing.
+settled() {
+  e2e_screenshot "$E2E_WORK/after1.png"
+  sleep 0.5
+  e2e_screenshot "$E2E_WORK/after0.png"
+  [ "$(compare -metric AE "$E2E_WORK/after1.png" "$E2E_WORK/after0.png" null: 2>&1)" == "0" ]
+}
+e2e_poll 30 settled || e2e_fail "the picture after game over never settled"
+e2e_stands_still "$rec" "after the results"
 e2e_screenshot "$E2E_WORK/after2.png"
 diff=$(compare -metric AE "$E2E_WORK/after1.png" "$E2E_WORK/after2.png" null: 2>&1)
 [ "$diff" == "0" ] || e2e_fail "the picture changed after game over ($diff pixels)"

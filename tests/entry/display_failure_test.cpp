@@ -89,7 +89,6 @@ std::string Literally(const std::string& text) {
 class DisplayFailureTest : public ::testing::TestWithParam<Case> {
 protected:
     void SetUp() override {
-        GTEST_FLAG_SET(death_test_style, "threadsafe");
         int w = 0, h = 0;
         if (!orvseam::DesktopSize(&w, &h)) GTEST_SKIP() << "no display";
     }

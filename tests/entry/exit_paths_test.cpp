@@ -63,8 +63,6 @@ void RunProgram(Ending ending) {
 class ExitPathsTest : public ::testing::TestWithParam<Ending> {
 protected:
     void SetUp() override {
-        // Each child starts the program afresh instead of inheriting this one's state.
-        GTEST_FLAG_SET(death_test_style, "threadsafe");
         int w = 0, h = 0;
         if (!orvseam::DesktopSize(&w, &h)) GTEST_SKIP() << "no display";
     }

@@ -226,7 +226,6 @@ void PlayWithAPause() {
 }
 
 TEST(PauseInTheWholeProgram, TimeStandsStillTheLoopSleepsAndPlayGoesOnWhereItStopped) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
     int w = 0, h = 0;
     if (!orvseam::DesktopSize(&w, &h)) GTEST_SKIP() << "no display";
     EXPECT_EXIT(PlayWithAPause(), ::testing::ExitedWithCode(0), "pause ok");

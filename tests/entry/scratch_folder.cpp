@@ -34,11 +34,23 @@ std::string StartTime(long pid) {
 
 std::string OwnerLine(long pid) { return std::to_string(pid) + " " + StartTime(pid); }
 
+// Said when the deadline passes, so that the failed test tells what it was waiting for.
+char g_deadlineNote[160];
+
+void SayTheDeadline(int) {
+    (void)!write(2, g_deadlineNote, std::strlen(g_deadlineNote));
+    _exit(124);
+}
+
 }  // namespace
 
 std::string EnterScratchDataFolder(const char* what, int failCode, int deadlineSeconds) {
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (getppid() == 1) std::exit(failCode);  // the test is already gone
+    std::snprintf(g_deadlineNote, sizeof(g_deadlineNote),
+                  "FAILED: waited %d s for the program under test (%s) to end; it did not\n",
+                  deadlineSeconds, what);
+    signal(SIGALRM, SayTheDeadline);
     alarm((unsigned)deadlineSeconds);
     SweepScratchFolders();
     std::string pattern = std::string("/tmp/") + kPrefix + what + "-XXXXXX";

@@ -9,8 +9,8 @@
 // Copies the shipped data files into a new folder /tmp/orvendale-entry-<what>-XXXXXX,
 // owned by this process, and makes it the working directory. Ends the process with
 // `failCode` when that cannot be done. The process dies with the test that started it
-// (a test binary killed at its timeout leaves no game running), and ends itself with
-// SIGALRM after `deadlineSeconds`, a safety net for a program that hangs.
+// (a test binary killed at its timeout leaves no game running), and ends itself after
+// `deadlineSeconds` (SIGALRM), saying so, a safety net for a program that hangs.
 std::string EnterScratchDataFolder(const char* what, int failCode, int deadlineSeconds = 120);
 
 // Writes a Settings.ini of that size into the working directory.

@@ -146,12 +146,16 @@ for round in $(seq 1 15); do
   done
   [ "$round" -le 5 ] && rm -f "$U/Settings.ini"  # the first start's copy, raced too
   for i in 1 2 3; do
-    (env -i PATH=/usr/bin:/bin HOME="$T/h" FAKE_RECORD="$T/race$i" ORVENDALE_PROGRAM="$FAKE" \
+    # A launch takes a fraction of a second; one that waits for good (on the other two)
+    # is ended after a minute and fails the test, saying so.
+    (timeout -s KILL 60 env -i PATH=/usr/bin:/bin HOME="$T/h" FAKE_RECORD="$T/race$i" ORVENDALE_PROGRAM="$FAKE" \
       "$LAUNCHER" >/dev/null 2>"$T/race$i.err"; echo $? >"$T/race$i.rc") &
   done
   wait
   for i in 1 2 3; do
-    [ "$(cat "$T/race$i.rc")" == 0 ] || race_failures="$race_failures round $round: $(cat "$T/race$i.err");"
+    rc="$(cat "$T/race$i.rc")"
+    [ "$rc" != 137 ] || race_failures="$race_failures round $round: launch $i did not end within 60 s;"
+    [ "$rc" == 0 ] || [ "$rc" == 137 ] || race_failures="$race_failures round $round: $(cat "$T/race$i.err");"
   done
 done
 [ -z "$race_failures" ] || fail "launches at the same moment failed:$race_failures"

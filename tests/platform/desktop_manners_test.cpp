@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/sdl/seam.h"
+#include "tests/support/deadline.h"
 #include "tests/platform/test_window.h"
 
 namespace {
@@ -57,6 +58,7 @@ TEST_F(DesktopMannersTest, WaitMessageSleepsUntilAMessageArrives) {
     // come round thousands of times before the key.
     MSG m;
     int wakes = 0;
+    Deadline deadline(10, "WaitMessage to wake for a key pushed 300 ms after the wait began");
     while (!PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
         ASSERT_TRUE(WaitMessage());
         ASSERT_LT(++wakes, 50) << "the wait polls instead of sleeping";

@@ -17,8 +17,9 @@ using orvgl::Batch;
 using orvgl::Context;
 using orvgl::DrawKind;
 
-// Vertex k sits at (k, 10k, 0) with colour (k, 0, 0, 1) and normal (0, k, 0): each output
-// vertex tells which input it came from and whose colour and normal it took.
+// Vertex k sits at (k, 10k, 0) with colour (k, 0, 0, 1), normal (0, k, 0) and texture
+// coordinate (k, 100 + k): each output vertex tells which input it came from and whose
+// colour, normal and texture coordinate it took.
 Batch Draw(GLenum mode, int count, GLenum shade, GLenum polygon, float width = 1.0f) {
     Context gl;
     gl.ShadeModel(shade);
@@ -28,6 +29,7 @@ Batch Draw(GLenum mode, int count, GLenum shade, GLenum polygon, float width = 1
     for (int k = 1; k <= count; ++k) {
         gl.Color4f((float)k, 0.0f, 0.0f, 1.0f);
         gl.Normal3f(0.0f, (float)k, 0.0f);
+        gl.TexCoord2f((float)k, 100.0f + (float)k);
         gl.Vertex3f((float)k, 10.0f * (float)k, 0.0f);
     }
     Batch b;
@@ -73,6 +75,12 @@ TEST(WebGlBatch, SmoothKeepsEachVertexAndFlatGivesThePrimitivesLastVertexColourA
                 EXPECT_EQ(Source(b.vertices[i]), source) << "vertex " << i;
                 EXPECT_EQ(ColourOf(b.vertices[i]), expected) << "vertex " << i;
                 EXPECT_EQ(NormalOf(b.vertices[i]), expected) << "vertex " << i;
+                // Texture coordinates are interpolated whatever the shading: each vertex
+                // samples the picture where its own (s, t) points, s across, t up.
+                EXPECT_EQ(b.vertices[i].texCoord[0], (float)source)
+                    << "vertex " << i << ": s is not the s given with its vertex (the picture is sampled elsewhere)";
+                EXPECT_EQ(b.vertices[i].texCoord[1], 100.0f + (float)source)
+                    << "vertex " << i << ": t is not the t given with its vertex (the picture is sampled elsewhere)";
             }
         }
     }

@@ -10,10 +10,18 @@ e2e_init "$@"
 e2e_xserver 640 480
 mkdir -p "$E2E_WORK/recorded" "$E2E_WORK/replayed"
 cd "$E2E_WORK" || e2e_fail "no scratch folder"
-"$E2E_BIN" record focus "$E2E_WORK/game.orvr" "$E2E_WORK/recorded" >/dev/null 2>"$E2E_WORK/stderr.txt" ||
-  e2e_fail "recording failed"
-"$E2E_BIN" replay "$E2E_WORK/game.orvr" "$E2E_WORK/replayed" >"$E2E_WORK/stdout.txt" 2>>"$E2E_WORK/stderr.txt" ||
-  e2e_fail "replaying failed"
+# bot STEP ARG...: runs the bot; one that has not ended after two minutes (it takes
+# seconds) fails the test, saying so, instead of hanging it.
+bot() {
+  local step="$1" rc
+  shift
+  timeout -s KILL 120 "$E2E_BIN" "$step" "$@" >>"$E2E_WORK/stdout.txt" 2>>"$E2E_WORK/stderr.txt"
+  rc=$?
+  [ "$rc" != 137 ] || e2e_fail "the bot's $step did not end within 120 s"
+  return "$rc"
+}
+bot record focus "$E2E_WORK/game.orvr" "$E2E_WORK/recorded" || e2e_fail "recording failed"
+bot replay "$E2E_WORK/game.orvr" "$E2E_WORK/replayed" || e2e_fail "replaying failed"
 for f in 40 150 250; do
   a="$E2E_WORK/recorded/shot_$f.ppm"
   b="$E2E_WORK/replayed/shot_$f.ppm"

@@ -11,6 +11,9 @@ check="$(readlink -f "$3")"
 pace_log="$(readlink -f "$4")"
 e2e_init "$@"
 replays="$(cd "$(dirname "$0")/../replays" && pwd)"
+# The integrated loudness of collect_each watched with sound, as the game was set to
+# sound (Mixer::kMasterGain).
+kGameLufs=-18.6
 e2e_xserver 640 480
 
 # watch REPLAY RAW [DRIVER]: watches a replay to its end with sound into RAW, its pace
@@ -58,6 +61,16 @@ watch_collect_each() {
 heard collect_each
 # The kept game flies near one source for a while: its drone was judged.
 grep -q "^drone: [1-9]" "$E2E_WORK/check.txt" || e2e_fail "collect_each: no stretch near one source to judge the drone by"
+# How loud the game is, as a player hears it: the watched game's integrated loudness
+# (EBU R128, ffmpeg's ebur128) stays within 3 LU of where it was set, a change a player
+# notices (half the level is 6 LU down). The cues' timing above says nothing of it.
+command -v ffmpeg >/dev/null || e2e_fail "ffmpeg is missing (bash scripts/setup.sh installs it)"
+lufs="$(ffmpeg -hide_banner -nostats -f s16le -ar 44100 -ac 2 -i "$E2E_WORK/collect_each.raw" \
+  -af ebur128 -f null - 2>&1 | awk '/Integrated loudness:/ { on = 1 } on && $1 == "I:" { print $2; exit }')"
+[ -n "$lufs" ] || e2e_fail "collect_each: ffmpeg gave no integrated loudness"
+echo "collect_each: the game's sound at $lufs LUFS (integrated)"
+e2e_check "$lufs > $kGameLufs - 3 && $lufs < $kGameLufs + 3" \
+  "collect_each: the game's sound is at $lufs LUFS, not at its level of $kGameLufs LUFS (within 3 LU)"
 
 # --- a game that ends: the box waits (Return), then Escape ---
 box_gone() { [ -z "$(e2e_box_window "Game Over")" ]; }
@@ -95,8 +108,10 @@ lines="$(grep -c "no sound" "$E2E_WORK/stderr.txt")"
 # --- a check makes no sound, and neither does n_Sound = 0 ---
 rm -f "$E2E_WORK/check.raw"
 (cd "$E2E_WORK" && SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$E2E_WORK/check.raw" \
-   "$E2E_BIN" --replay "$replays/collect_each.orvr" --check >"$E2E_WORK/stdout.txt" 2>"$E2E_WORK/stderr.txt")
-[ $? == 0 ] || e2e_fail "check: $(cat "$E2E_WORK/stdout.txt")"
+   timeout -s KILL 60 "$E2E_BIN" --replay "$replays/collect_each.orvr" --check >"$E2E_WORK/stdout.txt" 2>"$E2E_WORK/stderr.txt")
+rc=$?
+[ "$rc" != 137 ] || e2e_fail "check: the check of collect_each did not end within 60 s"
+[ "$rc" == 0 ] || e2e_fail "check: $(cat "$E2E_WORK/stdout.txt")"
 [ ! -e "$E2E_WORK/check.raw" ] || e2e_fail "a check made sound"
 [ "$(wc -l < "$E2E_WORK/stdout.txt")" == "1" ] || e2e_fail "a check printed more than its line: $(cat "$E2E_WORK/stdout.txt")"
 ! grep -q "sound" "$E2E_WORK/stderr.txt" || e2e_fail "a check spoke of sound: $(cat "$E2E_WORK/stderr.txt")"

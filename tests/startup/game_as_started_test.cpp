@@ -18,6 +18,7 @@
 #include "game/frame_driver.h"
 #include "game/world.h"
 #include "platform/sdl/seam.h"
+#include "tests/support/deadline.h"
 
 namespace fs = std::filesystem;
 
@@ -97,6 +98,7 @@ TEST(GameAsStarted, EveryStartUpStepHasLeftItsMarkWhenTheFirstFrameBegins) {
     orvseam::SetPerformanceCounter(5000000000LL);
     orvseam::SetMilliseconds(1000);
     orvseam::OnCounterRead(LookAtTheFirstFrame);
+    Deadline deadline(60, "the game started by WinMain to draw its first frame and end at the close request");
     const int result = WinMain(GetModuleHandleA(nullptr), nullptr, (LPSTR) "", SW_SHOW);
     orvseam::OnCounterRead(nullptr);
     fs::current_path(before);

@@ -397,6 +397,41 @@ async function casePicture() {
     if (a < 0.02) { console.log(`note: ${name} is dark on the desktop too (${a.toFixed(3)})`); continue; }
     check(b > 0.5 * a && b < 2 * a, `${name}: lit in the page (${b.toFixed(3)}) as on the desktop (${a.toFixed(3)})`);
   }
+  // The HUD's text, pixel by pixel: cells too coarse for it see text drawn from the wrong
+  // place of the font's picture as lit as the right text. Its pale blue (blue full, green
+  // well above red) is found in each text's rectangle of both pictures, and the page's
+  // must lie where the desktop's does.
+  const texts = {
+    'the countdown\'s "..1.."': [0.38, 0, 0.62, 0.16],
+    'the counters\' digits': [0.66, 0.75, 0.97, 0.83],
+  };
+  const masks = await page.evaluate(async ([a, b, rects]) => {
+    const load = (src) => new Promise((resolve) => { const i = new Image(); i.onload = () => resolve(i); i.src = src; });
+    const mask = (img, [fx0, fy0, fx1, fy1]) => {
+      const c = document.createElement('canvas');
+      c.width = img.width; c.height = img.height;
+      const g = c.getContext('2d');
+      g.drawImage(img, 0, 0);
+      const x0 = Math.floor(fx0 * c.width), y0 = Math.floor(fy0 * c.height);
+      const w = Math.floor(fx1 * c.width) - x0, h = Math.floor(fy1 * c.height) - y0;
+      const d = g.getImageData(x0, y0, w, h).data;
+      const out = [];
+      for (let i = 0; i < d.length; i += 4) out.push(d[i + 2] > 200 && d[i + 1] > 150 && d[i + 1] >= d[i] + 25 ? 1 : 0);
+      return out;
+    };
+    const [ia, ib] = [await load(a), await load(b)];
+    return Object.fromEntries(Object.entries(rects).map(([n, r]) => [n, [mask(ia, r), mask(ib, r)]]));
+  }, [web, desktop, texts]);
+  for (const [name, [inPage, onDesktop]] of Object.entries(masks)) {
+    let both = 0, either = 0, lit = 0;
+    for (let i = 0; i < onDesktop.length; i++) {
+      both += inPage[i] & onDesktop[i]; either += inPage[i] | onDesktop[i]; lit += onDesktop[i];
+    }
+    if (lit < 20) { fail(`${name}: no text on the desktop's picture to compare with (${lit} pixels)`); continue; }
+    const share = both / either;
+    check(share >= 0.7, `${name}: the page draws the text the desktop draws, where it draws it ` +
+      `(${both} of the ${either} pixels of either picture's text are in both: ${share.toFixed(2)})`);
+  }
   if (sideBySide) fs.writeFileSync(sideBySide, Buffer.from(web.split(',')[1], 'base64'));
   await page.context().close();
 }

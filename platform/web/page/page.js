@@ -6,10 +6,14 @@
 //                               as fast as the machine goes (--check replays/NAME)
 //   index.html?check=NAME&shot=N   checks it drawing every frame (--replay replays/NAME
 //                               --check) and keeps the picture of frame N (orvendale.shot)
+//   index.html?watch=ID         watches flight ID of the world board that serves the page
+//                               (--replay of /api/flights/ID/replay), after a click
 (function () {
   'use strict';
   const query = new URLSearchParams(location.search);
   const check = query.get('check');
+  // Only digits: the id goes into the board's address.
+  const watch = /^[0-9]{1,15}$/.test(query.get('watch') || '') ? query.get('watch') : null;
   const shotFrame = +(query.get('shot') || 0);
   const hook = window.orvendale = {
     output: [], errors: [], exitCode: null, started: false, ready: false, shot: null,
@@ -60,6 +64,19 @@
     printErr: (line) => { hook.errors.push(line); console.warn(line); },
     preRun: [function () {
       FS.mkdir('/play');
+      if (watch) {
+        // A flight from the board, watched in a clean folder as a check is.
+        Module.addRunDependency('orv-watch');
+        fetch('/api/flights/' + watch + '/replay').then((r) => {
+          if (!r.ok) throw new Error('flight ' + watch + ': ' + r.status);
+          return r.arrayBuffer();
+        }).then((bytes) => {
+          FS.writeFile('/play/watch.orvr', new Uint8Array(bytes));
+        }).catch((e) => hook.errors.push(String(e))).finally(() => {
+          Module.removeRunDependency('orv-watch');
+        });
+        return;
+      }
       if (check) {
         FS.mkdir('/play/replays');
         Module.addRunDependency('orv-replay');
@@ -97,7 +114,7 @@
       }
       const fly = $('fly');
       fly.disabled = false;
-      fly.textContent = 'Click to fly';
+      fly.textContent = watch ? 'Click to watch' : 'Click to fly';
     },
     onExit: function (code) {
       if (hook.onCheckExit) hook.onCheckExit();
@@ -136,6 +153,10 @@
       } catch (e) { console.warn('orvendale: no sound:', e); }
       $('cover').hidden = true;
       canvas.focus();
+      if (watch) {
+        start(['--replay', 'watch.orvr']);
+        return;
+      }
       try {
         const locking = canvas.requestPointerLock();
         if (locking && locking.catch) locking.catch(() => {});

@@ -1,0 +1,31 @@
+// The board as HTML (readable on a phone: one narrow table, the name search on top) and
+// as JSON. Every name is escaped where it is written.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ranking.h"
+
+namespace board {
+
+std::string HtmlEscape(const std::string& text);
+
+struct BoardView {
+    std::vector<Entry> rows;       // this page's rows
+    int64_t page = 1;              // 1 for the best hundred
+    int64_t pages = 1;
+    int64_t total = 0;             // exact flights on the board
+    std::string name;              // the name looked for, when one was
+    std::vector<Entry> nameRows;   // its rows
+};
+
+std::string BoardHtml(const BoardView& view);
+std::string BoardJson(const BoardView& view);
+std::string EntryJson(const Entry& e);  // one entry as a JSON object
+
+// "2026-12-13 00:41" (UTC) for a time in ms since 1970.
+std::string UtcMinute(int64_t ms);
+
+}  // namespace board

@@ -1,0 +1,81 @@
+// Where flights, names and verdicts are kept: one interface, two engines (SQLite in one
+// file, PostgreSQL for several board processes), one schema. Each engine creates and
+// upgrades the schema itself from its own SQL file, recording the version it reached.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "check_verdict.h"
+#include "ranking.h"
+
+namespace board {
+
+struct Submission {
+    std::string name;
+    std::string token;          // as the client sent it; empty when none
+    std::string newToken;       // the token to give the name if it is not claimed yet
+    std::vector<uint8_t> replay;
+    std::string replaySha256;
+    int64_t nowMs = 0;
+    int64_t maxWaiting = 0;     // the queue's bound
+};
+
+enum class SubmitOutcome { Accepted, Duplicate, WrongToken, QueueFull };
+
+struct SubmitResult {
+    SubmitOutcome outcome = SubmitOutcome::Accepted;
+    int64_t id = 0;
+    bool claimedName = false;   // the name was new: the client gets `newToken`
+};
+
+enum class FlightState { Waiting, Exact, Refused };
+
+struct FlightStatus {
+    int64_t id = 0;
+    FlightState state = FlightState::Waiting;
+    std::string reason;
+    Entry entry;                // exact flights: the entry with its rank
+};
+
+struct Claim {
+    int64_t id = 0;
+    std::vector<uint8_t> replay;
+};
+
+class Store {
+  public:
+    virtual ~Store() = default;
+    // Stores the flight as waiting in one transaction, after the name's rules hold.
+    virtual SubmitResult Submit(const Submission& s) = 0;
+    virtual std::optional<FlightStatus> Status(int64_t id) = 0;
+    virtual std::optional<std::vector<uint8_t>> ExactReplay(int64_t id) = 0;
+    // Best first: `count` entries from position `offset`, each with its rank.
+    virtual std::vector<Entry> Board(int64_t offset, int64_t count) = 0;
+    // A name's exact flights, best first, with their ranks.
+    virtual std::vector<Entry> NameEntries(const std::string& name, int64_t limit) = 0;
+    virtual int64_t ExactCount() = 0;
+    // Takes the oldest waiting flight (or one whose claim expired) for `owner` until
+    // `leaseUntilMs`; nothing when none waits.
+    virtual std::optional<Claim> ClaimOldestWaiting(const std::string& owner, int64_t nowMs,
+                                                    int64_t leaseUntilMs) = 0;
+    // Writes the verdict if `owner` still holds the claim; false when it does not.
+    virtual bool WriteVerdict(int64_t id, const std::string& owner, const Verdict& v,
+                              int64_t nowMs) = 0;
+    // Puts a claimed flight back to waiting (the server is stopping).
+    virtual void Release(int64_t id, const std::string& owner) = 0;
+    // Removes a flight and its replay (the host's `--remove`); false when there is none.
+    virtual bool Remove(int64_t id) = 0;
+};
+
+// `dataDir` holds the SQLite file board.sqlite3. The serving server takes the folder's
+// lock (one server a file) and frees claims a killed server left; the host's own
+// commands (--remove) work beside it.
+std::unique_ptr<Store> OpenSqliteStore(const std::string& dataDir, bool serving = true);
+// `conninfo`: a postgresql:// address.
+std::unique_ptr<Store> OpenPostgresStore(const std::string& conninfo);
+
+}  // namespace board

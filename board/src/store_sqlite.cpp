@@ -1,0 +1,337 @@
+// The store on SQLite: one file (DIR/board.sqlite3) in WAL mode, one connection behind
+// a mutex (the board's reads are cached above it, and SQLite writes one at a time
+// anyway), every statement prepared once. A lock file keeps a second server off the
+// same folder, so that claims left "verifying" at start-up are known to be orphans.
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <map>
+#include <mutex>
+#include <stdexcept>
+
+#include "schema.h"
+#include "names.h"
+#include "store.h"
+
+namespace board {
+namespace {
+
+class Db {
+  public:
+    explicit Db(const std::string& path) {
+        if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                            nullptr) != SQLITE_OK)
+            throw std::runtime_error("cannot open " + path + ": " + sqlite3_errmsg(db_));
+        sqlite3_busy_timeout(db_, 5000);
+    }
+    ~Db() {
+        for (auto& s : statements_) sqlite3_finalize(s.second);
+        sqlite3_close(db_);
+    }
+    sqlite3* get() { return db_; }
+    // The prepared statement for `sql`, reset and with its bindings cleared.
+    sqlite3_stmt* Prepared(const char* sql) {
+        auto it = statements_.find(sql);
+        if (it == statements_.end()) {
+            sqlite3_stmt* s = nullptr;
+            if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK)
+                throw std::runtime_error(std::string("SQLite: ") + sqlite3_errmsg(db_) + " in " + sql);
+            it = statements_.emplace(sql, s).first;
+        }
+        sqlite3_reset(it->second);
+        sqlite3_clear_bindings(it->second);
+        return it->second;
+    }
+    void Fail(const char* what) { throw std::runtime_error(std::string(what) + ": " + sqlite3_errmsg(db_)); }
+
+  private:
+    sqlite3* db_ = nullptr;
+    std::map<const char*, sqlite3_stmt*> statements_;
+};
+
+// One statement's run: binds by position, steps, reads columns.
+class Run {
+  public:
+    Run(Db& db, const char* sql) : db_(db), s_(db.Prepared(sql)) {}
+    ~Run() { sqlite3_reset(s_); }
+    Run& Bind(int64_t v) { Check(sqlite3_bind_int64(s_, ++n_, v)); return *this; }
+    Run& Bind(const std::string& v) { Check(sqlite3_bind_text(s_, ++n_, v.data(), int(v.size()), SQLITE_TRANSIENT)); return *this; }
+    Run& BindBlob(const std::vector<uint8_t>& v) {
+        Check(sqlite3_bind_blob64(s_, ++n_, v.data(), v.size(), SQLITE_STATIC));
+        return *this;
+    }
+    // True while a row is there.
+    bool Step() {
+        int rc = sqlite3_step(s_);
+        if (rc == SQLITE_ROW) return true;
+        if (rc == SQLITE_DONE) return false;
+        db_.Fail("SQLite step");
+        return false;
+    }
+    int64_t Int(int col) { return sqlite3_column_int64(s_, col); }
+    std::string Text(int col) {
+        auto p = reinterpret_cast<const char*>(sqlite3_column_text(s_, col));
+        return p ? std::string(p, size_t(sqlite3_column_bytes(s_, col))) : std::string();
+    }
+    std::vector<uint8_t> Blob(int col) {
+        auto p = static_cast<const uint8_t*>(sqlite3_column_blob(s_, col));
+        return std::vector<uint8_t>(p, p + sqlite3_column_bytes(s_, col));
+    }
+
+  private:
+    void Check(int rc) { if (rc != SQLITE_OK) db_.Fail("SQLite bind"); }
+    Db& db_;
+    sqlite3_stmt* s_;
+    int n_ = 0;
+};
+
+void Exec(Db& db, const char* sql) { Run(db, sql).Step(); }
+
+// BEGIN IMMEDIATE ... COMMIT, rolled back when left by an exception or without Commit().
+class Transaction {
+  public:
+    explicit Transaction(Db& db) : db_(db) { Exec(db_, "BEGIN IMMEDIATE"); }
+    ~Transaction() {
+        if (!done_) try { Exec(db_, "ROLLBACK"); } catch (...) {}
+    }
+    void Commit() { Exec(db_, "COMMIT"); done_ = true; }
+
+  private:
+    Db& db_;
+    bool done_ = false;
+};
+
+Entry ReadEntry(Run& r) {
+    Entry e;
+    e.id = r.Int(0);
+    e.name = r.Text(1);
+    e.centiseconds = r.Int(2);
+    e.atoms = int(r.Int(3));
+    e.flowers = int(r.Int(4));
+    e.fractals = int(r.Int(5));
+    e.receivedMs = r.Int(6);
+    return e;
+}
+
+class SqliteStore : public Store {
+  public:
+    SqliteStore(const std::string& dir, bool serving) : db_(dir + "/board.sqlite3") {
+        if (serving) {
+            lockFd_ = open((dir + "/board.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+            if (lockFd_ < 0 || flock(lockFd_, LOCK_EX | LOCK_NB) != 0)
+                throw std::runtime_error("another board is using " + dir);
+        }
+        Run(db_, "PRAGMA journal_mode=WAL").Step();
+        Exec(db_, "PRAGMA synchronous=NORMAL");
+        Upgrade();
+        if (!serving) return;
+        // Only this process uses the file: a claim still open is one a killed server left.
+        Exec(db_, "UPDATE flights SET state = 'waiting', lease_owner = NULL, lease_until_ms = NULL "
+                  "WHERE state = 'verifying'");
+    }
+    ~SqliteStore() override {
+        if (lockFd_ >= 0) close(lockFd_);
+    }
+
+    SubmitResult Submit(const Submission& s) override {
+        std::lock_guard<std::mutex> lock(mutex_);
+        Transaction t(db_);
+        SubmitResult result;
+        bool known = false;
+        {
+            Run r(db_, "SELECT token_sha256 FROM names WHERE name = ?");
+            r.Bind(s.name);
+            if (r.Step()) {
+                known = true;
+                if (s.token.empty() || !SameHash(r.Text(0), HashToken(s.token))) {
+                    result.outcome = SubmitOutcome::WrongToken;
+                    return result;
+                }
+            }
+        }
+        {
+            Run r(db_, "SELECT id FROM flights WHERE replay_sha256 = ?");
+            r.Bind(s.replaySha256);
+            if (r.Step()) {
+                result.outcome = SubmitOutcome::Duplicate;
+                result.id = r.Int(0);
+                return result;
+            }
+        }
+        {
+            Run r(db_, "SELECT COUNT(*) FROM flights WHERE state IN ('waiting', 'verifying')");
+            r.Step();
+            if (r.Int(0) >= s.maxWaiting) {
+                result.outcome = SubmitOutcome::QueueFull;
+                return result;
+            }
+        }
+        if (!known) {
+            Run(db_, "INSERT INTO names (name, token_sha256, claimed_ms) VALUES (?, ?, ?)")
+                .Bind(s.name).Bind(HashToken(s.newToken)).Bind(s.nowMs).Step();
+            result.claimedName = true;
+        }
+        Run(db_, "INSERT INTO flights (name, replay, replay_sha256, state, received_ms) "
+                 "VALUES (?, ?, ?, 'waiting', ?)")
+            .Bind(s.name).BindBlob(s.replay).Bind(s.replaySha256).Bind(s.nowMs).Step();
+        result.id = sqlite3_last_insert_rowid(db_.get());
+        t.Commit();
+        return result;
+    }
+
+    std::optional<FlightStatus> Status(int64_t id) override {
+        std::lock_guard<std::mutex> lock(mutex_);
+        Run r(db_, "SELECT id, name, centiseconds, atoms, flowers, fractals, received_ms, state, reason "
+                   "FROM flights WHERE id = ?");
+        r.Bind(id);
+        if (!r.Step()) return std::nullopt;
+        FlightStatus st;
+        st.id = id;
+        st.entry = ReadEntry(r);
+        std::string state = r.Text(7);
+        st.reason = r.Text(8);
+        if (state == "exact") {
+            st.state = FlightState::Exact;
+            st.entry.rank = RankOf(st.entry);
+        } else if (state == "refused") {
+            st.state = FlightState::Refused;
+        }
+        return st;
+    }
+
+    std::optional<std::vector<uint8_t>> ExactReplay(int64_t id) override {
+        std::lock_guard<std::mutex> lock(mutex_);
+        Run r(db_, "SELECT replay FROM flights WHERE id = ? AND state = 'exact'");
+        r.Bind(id);
+        if (!r.Step()) return std::nullopt;
+        return r.Blob(0);
+    }
+
+    std::vector<Entry> Board(int64_t offset, int64_t count) override {
+        std::lock_guard<std::mutex> lock(mutex_);
+        Run r(db_, "SELECT id, name, centiseconds, atoms, flowers, fractals, received_ms FROM flights "
+                   "WHERE state = 'exact' ORDER BY centiseconds DESC, caught DESC, id LIMIT ? OFFSET ?");
+        r.Bind(count).Bind(offset);
+        std::vector<Entry> entries;
+        while (r.Step()) {
+            entries.push_back(ReadEntry(r));
+            entries.back().rank = offset + int64_t(entries.size());
+        }
+        return entries;
+    }
+
+    std::vector<Entry> NameEntries(const std::string& name, int64_t limit) override {
+        std::lock_guard<std::mutex> lock(mutex_);
+        std::vector<Entry> entries;
+        {
+            Run r(db_, "SELECT id, name, centiseconds, atoms, flowers, fractals, received_ms FROM flights "
+                       "WHERE state = 'exact' AND name = ? ORDER BY centiseconds DESC, caught DESC, id LIMIT ?");
+            r.Bind(name).Bind(limit);
+            while (r.Step()) entries.push_back(ReadEntry(r));
+        }
+        for (auto& e : entries) e.rank = RankOf(e);
+        return entries;
+    }
+
+    int64_t ExactCount() override {
+        std::lock_guard<std::mutex> lock(mutex_);
+        Run r(db_, "SELECT COUNT(*) FROM flights WHERE state = 'exact'");
+        r.Step();
+        return r.Int(0);
+    }
+
+    std::optional<Claim> ClaimOldestWaiting(const std::string& owner, int64_t nowMs,
+                                            int64_t leaseUntilMs) override {
+        std::lock_guard<std::mutex> lock(mutex_);
+        Transaction t(db_);
+        Claim c;
+        {
+            Run r(db_, "SELECT id, replay FROM flights WHERE state = 'waiting' "
+                       "OR (state = 'verifying' AND lease_until_ms < ?) ORDER BY id LIMIT 1");
+            r.Bind(nowMs);
+            if (!r.Step()) return std::nullopt;
+            c.id = r.Int(0);
+            c.replay = r.Blob(1);
+        }
+        Run(db_, "UPDATE flights SET state = 'verifying', lease_owner = ?, lease_until_ms = ?, "
+                 "checks_run = checks_run + 1 WHERE id = ?")
+            .Bind(owner).Bind(leaseUntilMs).Bind(c.id).Step();
+        t.Commit();
+        return c;
+    }
+
+    bool WriteVerdict(int64_t id, const std::string& owner, const Verdict& v, int64_t nowMs) override {
+        std::lock_guard<std::mutex> lock(mutex_);
+        Run(db_, "UPDATE flights SET state = ?, reason = ?, centiseconds = ?, atoms = ?, flowers = ?, "
+                 "fractals = ?, caught = ?, frames = ?, verified_ms = ?, lease_owner = NULL, "
+                 "lease_until_ms = NULL WHERE id = ? AND state = 'verifying' AND lease_owner = ?")
+            .Bind(std::string(v.exact ? "exact" : "refused")).Bind(v.reason).Bind(v.centiseconds)
+            .Bind(v.atoms).Bind(v.flowers).Bind(v.fractals).Bind(int64_t(v.atoms) + v.flowers + v.fractals)
+            .Bind(v.frames).Bind(nowMs).Bind(id).Bind(owner).Step();
+        return sqlite3_changes(db_.get()) == 1;
+    }
+
+    void Release(int64_t id, const std::string& owner) override {
+        std::lock_guard<std::mutex> lock(mutex_);
+        Run(db_, "UPDATE flights SET state = 'waiting', lease_owner = NULL, lease_until_ms = NULL "
+                 "WHERE id = ? AND state = 'verifying' AND lease_owner = ?")
+            .Bind(id).Bind(owner).Step();
+    }
+
+    bool Remove(int64_t id) override {
+        std::lock_guard<std::mutex> lock(mutex_);
+        Run(db_, "DELETE FROM flights WHERE id = ?").Bind(id).Step();
+        return sqlite3_changes(db_.get()) == 1;
+    }
+
+  private:
+    int64_t RankOf(const Entry& e) {
+        Run r(db_, "SELECT COUNT(*) FROM flights WHERE state = 'exact' AND (centiseconds > ? OR "
+                   "(centiseconds = ? AND (caught > ? OR (caught = ? AND id < ?))))");
+        r.Bind(e.centiseconds).Bind(e.centiseconds).Bind(int64_t(e.Caught())).Bind(int64_t(e.Caught())).Bind(e.id);
+        r.Step();
+        return r.Int(0) + 1;
+    }
+
+    void Upgrade() {
+        Exec(db_, "CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)");
+        int64_t current = 0;
+        {
+            Run r(db_, "SELECT MAX(version) FROM schema_version");
+            if (r.Step()) current = r.Int(0);
+        }
+        for (const SchemaStep& step : SchemaSteps(kSqliteSchema)) {
+            if (step.version <= current) continue;
+            Transaction t(db_);
+            // The step's statements one by one, each prepared from our own file.
+            const char* sql = step.sql.c_str();
+            while (*sql) {
+                sqlite3_stmt* s = nullptr;
+                const char* tail = nullptr;
+                if (sqlite3_prepare_v2(db_.get(), sql, -1, &s, &tail) != SQLITE_OK) db_.Fail("schema");
+                if (s) {
+                    int rc = sqlite3_step(s);
+                    sqlite3_finalize(s);
+                    if (rc != SQLITE_DONE && rc != SQLITE_ROW) db_.Fail("schema");
+                }
+                sql = tail;
+            }
+            Run(db_, "INSERT INTO schema_version (version) VALUES (?)").Bind(step.version).Step();
+            t.Commit();
+        }
+    }
+
+    std::mutex mutex_;
+    Db db_;
+    int lockFd_ = -1;
+};
+
+}  // namespace
+
+std::unique_ptr<Store> OpenSqliteStore(const std::string& dataDir, bool serving) {
+    return std::make_unique<SqliteStore>(dataDir, serving);
+}
+
+}  // namespace board

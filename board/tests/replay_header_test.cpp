@@ -1,0 +1,66 @@
+#include "replay_header.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+namespace board {
+namespace {
+
+std::vector<uint8_t> Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+void PutU32(std::vector<uint8_t>* b, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) (*b)[at + size_t(i)] = uint8_t(v >> (8 * i));
+}
+
+TEST(ReplayHeader, ReadsWhatTheGameWrote) {
+    const struct { const char* path; uint32_t version; bool flight; } files[] = {
+        {BOARD_FIXTURES "/flight_1.orvr", 3, true},      // kept by the game after a flight
+        {GAME_REPLAYS "/pad_flight.orvr", 3, false},     // a whole session of version 3
+        {GAME_REPLAYS "/game_over.orvr", 2, false},      // a whole session of version 2
+    };
+    uint64_t hash = 0;
+    for (const auto& f : files) {
+        std::vector<uint8_t> bytes = Read(f.path);
+        ASSERT_FALSE(bytes.empty()) << f.path;
+        ReplayHeader h;
+        ASSERT_EQ(ReadReplayHeader(bytes.data(), bytes.size(), &h), HeaderResult::Ok) << f.path;
+        EXPECT_EQ(h.version, f.version) << f.path;
+        EXPECT_EQ(h.flightStart, f.flight) << f.path;
+        EXPECT_GT(h.width, 0u);
+        if (hash == 0) hash = h.dataHash;
+        EXPECT_EQ(h.dataHash, hash) << f.path << ": all recorded with the data files of data/";
+    }
+    EXPECT_EQ(HashToHex(0x0123456789abcdefull), "0123456789abcdef");
+    EXPECT_EQ(HashToHex(0xfull), "000000000000000f");
+}
+
+TEST(ReplayHeader, RefusesWhatIsNotAWholeHeader) {
+    const std::vector<uint8_t> good = Read(BOARD_FIXTURES "/flight_1.orvr");
+    ASSERT_GT(good.size(), 76u);
+    auto with = [&](auto change) { std::vector<uint8_t> b = good; change(&b); return b; };
+    const struct { const char* why; std::vector<uint8_t> bytes; HeaderResult result; } cases[] = {
+        {"cut inside the magic", std::vector<uint8_t>(good.begin(), good.begin() + 5), HeaderResult::TooShort},
+        {"cut inside the header", std::vector<uint8_t>(good.begin(), good.begin() + 20), HeaderResult::TooShort},
+        {"cut inside the flight part", std::vector<uint8_t>(good.begin(), good.begin() + 60), HeaderResult::TooShort},
+        {"another magic", with([](auto* b) { (*b)[0] = 'X'; }), HeaderResult::NotAReplay},
+        {"a hash byte changed", with([](auto* b) { (*b)[21] ^= 1; }), HeaderResult::Damaged},
+        {"a flight part byte changed", with([](auto* b) { (*b)[36] ^= 1; }), HeaderResult::Damaged},
+        {"version 9, its CRC made right", with([](auto* b) { PutU32(b, 8, 9); PutU32(b, 28, Crc32(b->data(), 28)); }),
+         HeaderResult::UnknownVersion},
+        {"version 1, its CRC made right", with([](auto* b) { PutU32(b, 8, 1); PutU32(b, 28, Crc32(b->data(), 28)); }),
+         HeaderResult::UnknownVersion},
+    };
+    for (const auto& c : cases) {
+        ReplayHeader h;
+        EXPECT_EQ(ReadReplayHeader(c.bytes.data(), c.bytes.size(), &h), c.result) << c.why;
+    }
+}
+
+}  // namespace
+}  // namespace board

@@ -1,0 +1,49 @@
+#include "verifier.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "replay_header.h"
+
+namespace board {
+namespace {
+
+std::vector<uint8_t> Flight() {
+    std::ifstream in(BOARD_FIXTURES "/flight_1.orvr", std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+VerifierConfig Config(const std::string& check, const std::string& scratch) {
+    VerifierConfig c;
+    c.checkProgram = check;
+    c.gameDataDir = GAME_REPLAYS "/../../data";
+    c.scratchRoot = scratch;
+    c.checkSeconds = 5;
+    return c;
+}
+
+TEST(VerifyFlight, OtherGameDataIsRefusedFromTheHeaderWithoutACheck) {
+    std::vector<uint8_t> flight = Flight();
+    ReplayHeader h;
+    ASSERT_EQ(ReadReplayHeader(flight.data(), flight.size(), &h), HeaderResult::Ok);
+    // A check that cannot run: were it asked, the verdict would be "did not finish".
+    Verdict v = VerifyFlight(Config("/nonexistent/check", "/tmp/board-verifier-test"), h.dataHash ^ 1, flight, nullptr);
+    EXPECT_FALSE(v.exact);
+    EXPECT_FALSE(v.retry);
+    EXPECT_EQ(v.reason, "recorded with other game data");
+}
+
+TEST(VerifyFlight, WhenTheBoardCannotRunTheCheckTheFlightWaitsAgain) {
+    std::vector<uint8_t> flight = Flight();
+    ReplayHeader h;
+    ASSERT_EQ(ReadReplayHeader(flight.data(), flight.size(), &h), HeaderResult::Ok);
+    // No scratch folder can be made under a file.
+    Verdict v = VerifyFlight(Config("/bin/true", "/dev/null/scratch"), h.dataHash, flight, nullptr);
+    EXPECT_TRUE(v.retry) << v.reason;
+    EXPECT_FALSE(v.exact);
+}
+
+}  // namespace
+}  // namespace board
