@@ -29,6 +29,7 @@ SteeringSettings steeringSettings;
 namespace {
 
 bool g_results = false;
+ResultsView g_view;  // the results on show, drawn again when the options panel closes
 bool g_sessionDue = false;  // the flight's recording begins at the loop's next idle pass
 int g_flights = 0;
 std::string g_recording;  // this flight's recording in the game's folder; "" for none
@@ -54,6 +55,11 @@ void ResetFlightState(GameState& g, ContourLandscape& land, Steering& s) {
     s = Steering();
 }
 
+void ApplySteeringSettings() {
+    steering.sensitivity = steeringSettings.sensitivity;
+    steering.invertY = steeringSettings.invertY;
+}
+
 void StartFlight() {
     const bool again = g_flights > 0;
     // Before this game's first recording begins: what killed games left goes. A replay
@@ -61,8 +67,7 @@ void StartFlight() {
     if (!again && !ReplayingSession()) RemoveUnfinishedFlights("");
     ++g_flights;
     ResetFlightState(game, landscape, steering);
-    steering.sensitivity = steeringSettings.sensitivity;
-    steering.invertY = steeringSettings.invertY;
+    ApplySteeringSettings();
     CentreMouse();
     if (again) {
         // The box showed the cursor for the results; the flight hides it again.
@@ -132,7 +137,12 @@ void ShowResults() {
     }
     g_recording.clear();
     if (view.newBest) PlayNewBestFigure();
+    g_view = view;
     if (drawFrames) DrawResults(view);
+}
+
+void RedrawResults() {
+    if (g_results && drawFrames) DrawResults(g_view);
 }
 
 void EndFlights() {

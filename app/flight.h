@@ -11,8 +11,13 @@
 
 // The steering of the flight in progress.
 extern Steering steering;
-// The player's steering settings, read once at start-up; every flight steers with them.
+// The player's steering settings, read at start-up (or taken from the replay) and changed
+// on the options panel; every flight steers with them.
 extern SteeringSettings steeringSettings;
+
+// Puts steeringSettings into the flight's steering: at every flight's start, and when
+// the options panel changes them.
+void ApplySteeringSettings();
 
 // The state a flight starts from, the same a new start gives: the game, the landscape's
 // ring and the steering. The random generator is left where it is.
@@ -43,6 +48,9 @@ bool ResultsShowing();
 // The loop calls this once the game is over and the results are not up yet: the flight
 // is scored, entered into the table, its recording kept or let go, and the results drawn.
 void ShowResults();
+
+// The results drawn again over the kept picture, as they were shown.
+void RedrawResults();
 
 // At the program's end: a flight still in the air is kept as the last flight.
 void EndFlights();

@@ -1,5 +1,6 @@
 #include "app/gamepad.h"
 
+#include "app/options.h"
 #include "app/pad_buttons.h"
 #include "app/pause.h"
 #include "game/world.h"
@@ -25,6 +26,11 @@ StickDeflection PollGamepads(Gamepads& pads, HWND window, bool focused) {
     }
     if (lost && game.energy > 0.0f && !game.paused) TogglePause();
     if (pressed != 0) PressPadButtons(window, pressed);
+    if (OptionsOpen()) {
+        // The stick and the d-pad move on the panel; the steering stays where it is.
+        OptionsStick(steer);
+        return StickDeflection();
+    }
     return steer;
 }
 

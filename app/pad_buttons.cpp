@@ -3,12 +3,19 @@
 #include <xinput.h>
 
 #include "app/flight.h"
+#include "app/options.h"
 #include "app/pause.h"
 #include "audio/sound.h"
 #include "game/world.h"
 
 void PressPadButtons(HWND window, WORD pressed) {
     if (pressed & XINPUT_GAMEPAD_Y) ToggleSoundMute();
+    // The open panel has the buttons: B and Back close it, they do not quit.
+    if (OptionsOpen()) {
+        OptionsPadButtons(pressed);
+        return;
+    }
+    if ((pressed & XINPUT_GAMEPAD_X) && OpenOptions()) return;
     if (pressed & XINPUT_GAMEPAD_A) FlyAgain();
     if ((pressed & (XINPUT_GAMEPAD_B | XINPUT_GAMEPAD_BACK)) &&
         (game.paused || ResultsShowing())) {

@@ -7,6 +7,7 @@
 #include "app/command_line.h"
 #include "app/engine_log.h"
 #include "app/exit_codes.h"
+#include "app/flight.h"
 #include "app/shell.h"
 #include "core/game_random.h"
 #include "game/flight_score.h"
@@ -24,6 +25,20 @@ bool g_finished = false;
 // A replay of a flight's recording that has not reached its flight yet, and its header.
 bool g_flightWaiting = false;
 orvreplay::Header g_flightHeader;
+uint32_t g_replayVersion = orvreplay::kFormatVersion;
+
+// The steering a recording begins with, so that its replay steers the same.
+void PutSteering(orvreplay::Header* header) {
+    header->sensitivity = steeringSettings.sensitivity;
+    header->invertY = steeringSettings.invertY ? 1 : 0;
+}
+
+// A replay that holds the steering's settings steers with them, not with this machine's.
+void TakeSteering(const orvreplay::Header& header) {
+    if (header.version < orvreplay::kFirstVersionWithSettings) return;
+    steeringSettings.sensitivity = header.sensitivity;
+    steeringSettings.invertY = header.invertY != 0;
+}
 
 // A check that never reaches the end of the loop (the display or a font failed) must not
 // look like a success.
@@ -56,7 +71,9 @@ bool BeginReplaySession(const char* commandLine, int* width, int* height, bool* 
         *exitCode = kExitPlayed;
         return false;
     }
-    *inWindow = o.window;
+    // The settings' own wish for a window counts only in plain play: a recording of a
+    // whole session is played as its display was made, which its file cannot say yet.
+    *inWindow = o.window || (o.mode == Mode::Play && *inWindow);
     if (o.width != 0) {
         *width = o.width;
         *height = o.height;
@@ -74,6 +91,7 @@ bool BeginReplaySession(const char* commandLine, int* width, int* height, bool* 
         header.width = *width;
         header.height = *height;
         header.dataHash = HashDataFiles();
+        PutSteering(&header);
         std::string message;
         if (!orvreplay::StartRecording(o.file.c_str(), header, &message))
             std::fprintf(stderr, "orvendale: not recording: %s; the game starts anyway.\n",
@@ -100,6 +118,8 @@ bool BeginReplaySession(const char* commandLine, int* width, int* height, bool* 
                      o.file.c_str());
     *width = header.width;
     *height = header.height;
+    g_replayVersion = header.version;
+    if (!header.flightStart) TakeSteering(header);
     if (header.flightStart) {
         // A flight's recording does not say how the display was made: it plays in a
         // window, which asks the display nothing.
@@ -131,11 +151,17 @@ orvreplay::FrameDigest TakeFrameDigest() {
 
 bool ReplayingSession() { return g_replaying; }
 
+bool ReplayKnowsOptions() {
+    return !g_replaying || g_replayVersion >= orvreplay::kFirstVersionWithSettings;
+}
+
 bool BeginFlightSession(const char* path) {
     if (g_flightWaiting) {
         g_flightWaiting = false;
         SetGameRandState(g_flightHeader.randomState);
         hasFocus = g_flightHeader.focused;
+        TakeSteering(g_flightHeader);
+        ApplySteeringSettings();
         orvreplay::BeginFlightReplay();
         return false;
     }
@@ -148,6 +174,7 @@ bool BeginFlightSession(const char* path) {
     flight.randomState = GameRandState();
     flight.focused = hasFocus != 0 ? 1 : 0;
     flight.frequency = perfFrequency;
+    PutSteering(&flight);
     std::string message;
     return orvreplay::StartFlightRecording(path, flight, &message);
 }

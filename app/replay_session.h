@@ -9,8 +9,10 @@
 
 #include "platform/replay_file.h"
 
-// Called once, after the settings are read and before anything is read from the platform
-// layer. Reads the command line: a replay takes its window size from the file, --size
+// Called once, after the settings are read (the steering's into steeringSettings, *inWindow
+// the settings' wish for a window) and before anything is read from the platform layer.
+// A replay that holds the steering's settings puts them into steeringSettings. Reads the
+// command line: a replay takes its window size from the file, --size
 // sets it for this run, and *inWindow tells whether to play in a window without changing
 // the display's mode (--window). Returns false when the game must not start (help, usage,
 // an unusable replay file), with the program's result in *exitCode.
@@ -26,6 +28,10 @@ void EndReplayFrame();
 // True while a replay is watched or checked: the game then keeps nothing on disk (no
 // table of best flights, no recordings of its own).
 bool ReplayingSession();
+
+// Whether the options panel may open: not in a replay of a file from before the panel,
+// whose game had none (its O and X did nothing, and must do nothing again).
+bool ReplayKnowsOptions();
 
 // At every flight's start, with the flight's fresh state in place. A replay of a
 // flight's recording puts the random generator and the focus where the recording began

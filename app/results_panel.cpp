@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <vector>
 
+#include "app/key_hints.h"
 #include "game/frame_driver.h"
 #include "game/world.h"
 
-const char kFlyAgainKeysText[] = "SPACE, ENTER OR CLICK: FLY AGAIN      ESC: QUIT";
 // Font B at 0.42 (the HUD's counters use 0.65) keeps ten rows and their head between
 // the title and the keys.
 const float kResultsTextScale = 0.42f;
@@ -124,13 +124,13 @@ void DrawResultsPanel(const ResultsView& view, BitmapFont& title, BitmapFont& te
 
     glColor3f(1.0f, 1.0f, 1.0f);
     title.SetScale(0.42f);
-    title.DrawString(-0.74f, -0.72f, kFlyAgainKeysText);
+    title.DrawString(-0.74f, -0.72f, ResultsKeysText());
 
     title.SetScale(oldTitle);
     text.SetScale(oldText);
 }
 
-void DrawResults(const ResultsView& view) {
+void BeginOverPicture() {
     glPushAttrib(GL_ALL_ATTRIB_BITS);
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
@@ -153,12 +153,19 @@ void DrawResults(const ResultsView& view) {
         glDrawPixels(g_pictureWidth, g_pictureHeight, GL_RGBA, GL_UNSIGNED_BYTE,
                      g_picture.data());
     }
-    DrawResultsPanel(view, fontA, fontB);
+}
 
+void EndOverPicture() {
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
     glPopMatrix();
     glPopAttrib();
     if (display != nullptr) display->Present();
+}
+
+void DrawResults(const ResultsView& view) {
+    BeginOverPicture();
+    DrawResultsPanel(view, fontA, fontB);
+    EndOverPicture();
 }

@@ -25,8 +25,13 @@ void DrawResults(const ResultsView& view);
 // rest in `text` (font B).
 void DrawResultsPanel(const ResultsView& view, BitmapFont& title, BitmapFont& text);
 
-// The panel's texts and where the table stands, as drawn (for the tests).
-extern const char kFlyAgainKeysText[];
+// Another panel over the kept picture, as the results are drawn: Begin clears the
+// screen to the picture with plain 2D state and identity matrices, End restores the GL
+// state as it found it and presents.
+void BeginOverPicture();
+void EndOverPicture();
+
+// Where the table stands, as drawn (for the tests).
 extern const float kResultsTextScale;    // font B's scale in the table
 extern const float kResultsColumnX[6];   // rank, score, atoms, flowers, fractals, date
 // The top of row `row` (0 the best) in normalised device coordinates; the glyphs hang

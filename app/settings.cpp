@@ -4,61 +4,52 @@
 
 #include "config/config_file.h"
 
-namespace {
+bool UsableWindowSide(int side) { return SettingInRange(Setting::Width, side); }
 
-// The largest window and viewport any GL driver is sure to handle; a size beyond it (or
-// zero or negative) cannot make a usable window.
-const int kLargestSide = 16384;
-
-// Sensitivities beyond these are a slip of the keyboard rather than a wish.
-const int kLeastSensitivity = 1;
-const int kMostSensitivity = 1000;
-
-}  // namespace
-
-bool UsableWindowSide(int side) { return side > 0 && side <= kLargestSide; }
-
-void ReadWindowSize(const char* fileName, int* width, int* height) {
-    *width = 640;
-    *height = 480;
-    FILE* f = std::fopen(fileName, "r");
-    if (f == nullptr) return;
-    ConfigFile config;
-    config.Parse(f);
-    int w = 0, h = 0;
-    if (config.GetInt("n_Width", &w) == 0 && config.GetInt("n_Height", &h) == 0 &&
-        UsableWindowSide(w) && UsableWindowSide(h)) {
-        *width = w;
-        *height = h;
-    }
-    config.Clear();
-    std::fclose(f);
-}
-
-bool ReadSoundOn(const char* fileName) {
-    FILE* f = std::fopen(fileName, "r");
-    if (f == nullptr) return true;
-    ConfigFile config;
-    config.Parse(f);
-    int on = 1;
-    if (config.GetInt("n_Sound", &on) != 0) on = 1;
-    config.Clear();
-    std::fclose(f);
-    return on != 0;
-}
-
-SteeringSettings ReadSteeringSettings(const char* fileName) {
-    SteeringSettings settings;
+PlayerSettings ReadPlayerSettings(const char* fileName) {
+    PlayerSettings settings;
     FILE* f = std::fopen(fileName, "r");
     if (f == nullptr) return settings;
     ConfigFile config;
     config.Parse(f);
-    int sensitivity = 0, invert = 0;
-    if (config.GetInt("n_Sensitivity", &sensitivity) == 0 && sensitivity >= kLeastSensitivity &&
-        sensitivity <= kMostSensitivity)
-        settings.sensitivity = sensitivity;
-    if (config.GetInt("n_InvertY", &invert) == 0) settings.invertY = invert != 0;
-    config.Clear();
     std::fclose(f);
+    bool found[kSettingCount] = {};
+    int values[kSettingCount] = {};
+    for (int i = 0; i < kSettingCount; ++i)
+        found[i] = config.GetInt(InfoAt(i).key, &values[i]) == 0;
+    config.Clear();
+    for (int i = 0; i < kSettingCount; ++i) {
+        const SettingInfo& info = InfoAt(i);
+        if (!found[i]) continue;
+        if (info.least == 0 && info.most == 1) settings.values[i] = values[i] != 0 ? 1 : 0;
+        else if (SettingInRange(info.id, values[i])) settings.values[i] = values[i];
+    }
+    // A size is the two keys together: with either missing or unusable, neither counts.
+    const int w = (int)Setting::Width, h = (int)Setting::Height;
+    if (!(found[w] && found[h] && UsableWindowSide(values[w]) && UsableWindowSide(values[h]))) {
+        settings.values[w] = InfoAt(w).fallback;
+        settings.values[h] = InfoAt(h).fallback;
+    }
     return settings;
+}
+
+void ReadWindowSize(const char* fileName, int* width, int* height) {
+    const PlayerSettings s = ReadPlayerSettings(fileName);
+    *width = s.Get(Setting::Width);
+    *height = s.Get(Setting::Height);
+}
+
+bool ReadSoundOn(const char* fileName) {
+    return ReadPlayerSettings(fileName).Get(Setting::Sound) != 0;
+}
+
+SteeringSettings SteeringOf(const PlayerSettings& settings) {
+    SteeringSettings steering;
+    steering.sensitivity = settings.Get(Setting::Sensitivity);
+    steering.invertY = settings.Get(Setting::InvertY) != 0;
+    return steering;
+}
+
+SteeringSettings ReadSteeringSettings(const char* fileName) {
+    return SteeringOf(ReadPlayerSettings(fileName));
 }

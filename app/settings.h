@@ -1,5 +1,12 @@
-// The window size from the settings file.
+// The player's settings from the settings file, as app/settings_table.h describes them.
 #pragma once
+
+#include "app/settings_table.h"
+
+// Every setting from the file: a key that is missing, or whose value is not a whole
+// number or lies outside its range, gives the setting's fallback; an on/off key is on for
+// any value but 0; the width and height are used both or neither, else 640 x 480.
+PlayerSettings ReadPlayerSettings(const char* fileName);
 
 // Reads the window size from the settings file; both keys or neither, else 640 x 480.
 // Sizes that cannot make a window also fall back to 640 x 480.
@@ -19,3 +26,4 @@ struct SteeringSettings {
     bool invertY = false;
 };
 SteeringSettings ReadSteeringSettings(const char* fileName);
+SteeringSettings SteeringOf(const PlayerSettings& settings);

@@ -1,5 +1,6 @@
 #include "app/window_proc.h"
 #include "app/flight.h"
+#include "app/options.h"
 #include "app/pause.h"
 #include "app/shell.h"
 #include "audio/sound.h"
@@ -22,6 +23,11 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
             return 0;
         case WM_KEYDOWN:
             if (wParam == 'M') ToggleSoundMute();
+            // The open panel has the keys, Escape and P included (they close it).
+            if (OptionsOpen()) {
+                OptionsKey(wParam, (lParam & kKeyWasDown) != 0);
+                return 0;
+            }
             if (wParam == VK_ESCAPE) {
                 ShowCursor(TRUE);
                 SendMessageA(window, WM_CLOSE, 0, 0);
@@ -30,10 +36,13 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
                 TogglePause();
             } else if ((wParam == VK_SPACE || wParam == VK_RETURN) && !(lParam & kKeyWasDown)) {
                 FlyAgain();
+            } else if (wParam == 'O' && !(lParam & kKeyWasDown)) {
+                OpenOptions();
             }
             return 0;
         case WM_LBUTTONDOWN:
-            FlyAgain();
+            if (OptionsOpen()) OptionsClick(lParam);
+            else FlyAgain();
             return 0;
         default:
             // WM_CLOSE included: the default destroys the window, whose WM_DESTROY quits.

@@ -33,6 +33,10 @@ public:
     // the drone starts from nothing again afterwards.
     void SetSilent(bool silent);
     bool Silent() const { return silent_; }
+    // The player's volume, a factor on the whole mix before the limiter: 1 is the mix as
+    // it was made, to the bit.
+    void SetVolume(float volume) { volume_ = volume; }
+    float Volume() const { return volume_; }
     Drone& drone() { return drone_; }
     const Drone& drone() const { return drone_; }
     int ActiveVoices() const;
@@ -45,6 +49,7 @@ private:
     Voice voices_[kMaxVoices];
     bool busy_[kMaxVoices] = {};
     bool silent_ = false;
+    float volume_ = 1.0f;
 };
 
 // The limiter on its own: the identity up to 0.8, then a curve that nears 1 and never

@@ -18,6 +18,7 @@ struct SoundSystem {
 SoundSystem* g_sound = nullptr;
 // The player's choice outlives a device that failed: M works (and says so) either way.
 bool g_muted = false;
+float g_volume = 1.0f;
 
 void GiveUp(const std::string& why) {
     std::fprintf(stderr, "Orvendale: no sound: %s; playing on in silence.\n", why.c_str());
@@ -26,6 +27,7 @@ void GiveUp(const std::string& why) {
 
 void Follow(SoundSystem& s) {
     s.sound.SetMuted(g_muted);
+    s.sound.mixer().SetVolume(g_volume);
     s.sound.Follow(game, landscape, s.stream.Latency());
 }
 
@@ -75,6 +77,18 @@ void PlayNewBestFigure() {
     PlayNewBestFigure(mixer);
     std::string why;
     if (!g_sound->stream.PlayOut(mixer, &why)) GiveUp(why);
+}
+
+float SoundVolumeFactor(int level) {
+    if (level <= 0) return 0.0f;
+    if (level >= 10) return 1.0f;
+    const float f = (float)level / 10.0f;
+    return f * f;
+}
+
+void SetSoundVolume(int level) {
+    g_volume = SoundVolumeFactor(level);
+    if (g_sound != nullptr) g_sound->sound.mixer().SetVolume(g_volume);
 }
 
 void ToggleSoundMute() {

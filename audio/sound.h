@@ -15,6 +15,11 @@ void RestartSound();
 // A new best flight: a short rising figure, played out whole, since the results wait
 // without refilling the device.
 void PlayNewBestFigure();
+// The player's volume, 0 (silent) to 10 (the sound as it was made): at start-up from the
+// settings, and whenever the options panel changes it. Each step down is a step a listener
+// hears alike: the level squared, so 5 is a quarter of the amplitude (12 dB down).
+void SetSoundVolume(int level);
+float SoundVolumeFactor(int level);
 // The M key: silence and back.
 void ToggleSoundMute();
 bool SoundMuted();

@@ -166,7 +166,16 @@ int ConfigFile::CheckStatements() const {
 int ConfigFile::Parse(FILE* stream) {
     Clear();
     LoadFromStream(stream);
+    return ParseLoaded();
+}
 
+int ConfigFile::ParseText(const char* bytes, size_t length) {
+    Clear();
+    LoadFromMemory(bytes, length);
+    return ParseLoaded();
+}
+
+int ConfigFile::ParseLoaded() {
     int count = 0;
     int result = CountTokens(&count);
     if (result == ConfigOk && count != 0) {

@@ -7,6 +7,7 @@
 // only on success (list lookups write element by element).
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 
 #include "config/tokenizer.h"
@@ -34,6 +35,8 @@ public:
     // Reads the whole (already opened) stream and keeps its tokens. A null, unreadable or
     // empty stream parses to no tokens with result 0.
     int Parse(FILE* stream);
+    // The same for a text in memory (an edited file checked before it is written).
+    int ParseText(const char* bytes, size_t length);
     int Clear();
 
     int GetInt(const char* name, int* out);
@@ -49,6 +52,7 @@ public:
     const Token* Tokens() const { return tokens; }
 
 private:
+    int ParseLoaded();
     void FreeTokens();
     int CountTokens(int* count);
     int StoreTokens(int capacity);

@@ -46,6 +46,7 @@ std::vector<uint8_t> Rewrite(const ReplayFile& f) {
                                &payload);
                 break;
             case ItemKind::Pad: EncodePad(f.pads[(size_t)i.a], &payload); break;
+            case ItemKind::Setting: EncodeSetting((SettingCode)i.a, i.b, &payload); break;
             case ItemKind::Frame:
                 EncodeFrame((uint32_t)i.a, f.digests[(size_t)i.a], &payload);
                 EncodeBlock(payload, &out);
@@ -79,7 +80,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             messages += (size_t)i.b;
         }
         if (i.kind == ItemKind::QuietPumps) FUZZ_CHECK(i.a > 0);
+        // Only a change a game can make, and only in a file that may hold one.
+        if (i.kind == ItemKind::Setting)
+            FUZZ_CHECK(f.header.version >= kFirstVersionWithSettings &&
+                       SettingValueValid(i.a, i.b));
     }
+    if (f.header.version >= kFirstVersionWithSettings)
+        FUZZ_CHECK(SettingValueValid((int64_t)SettingCode::Sensitivity, f.header.sensitivity) &&
+                   SettingValueValid((int64_t)SettingCode::InvertY, f.header.invertY));
     FUZZ_CHECK(frames == f.digests.size() && messages == f.messages.size() &&
                pads == f.pads.size());
 
@@ -87,7 +95,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ReplayFile g;
     FUZZ_CHECK(ReadReplay(again.data(), again.size(), &g, &error) == ReadResult::Ok);
     FUZZ_CHECK(g.header.width == f.header.width && g.header.height == f.header.height &&
-               g.header.dataHash == f.header.dataHash);
+               g.header.dataHash == f.header.dataHash &&
+               g.header.sensitivity == f.header.sensitivity &&
+               g.header.invertY == f.header.invertY);
     FUZZ_CHECK(g.items.size() == f.items.size() && g.messages.size() == f.messages.size() &&
                g.digests.size() == f.digests.size());
     for (size_t i = 0; i < f.items.size(); ++i)

@@ -431,6 +431,22 @@ def every_record():
     return replay_header(640, 480, 0x0123456789ABCDEF) + block(p)
 
 
+def settings_changes():
+    """A version 4 file: the steering in the header (sensitivity 150, inverted), and the
+    options panel's changes (tag 11) before a frame."""
+    head = replay_header(640, 480, 0x0123456789ABCDEF, version=4)
+    flight = bytes(40)
+    head += flight + struct.pack("<I", zlib.crc32(flight))
+    steering = struct.pack("<II", 150, 1)
+    head += steering + struct.pack("<I", zlib.crc32(steering))
+    digest = struct.pack("<11f", 1.8, 0.0, 0, 0, 0, 0, 0, 0, 0, 0, 1970.0)
+    digest += b"".join(varint(zigzag(v)) for v in (0, 0, 0, 1, 0, 74))
+    p = bytes([11]) + varint(1) + varint(zigzag(200))     # sensitivity 200
+    p += bytes([11]) + varint(2) + varint(zigzag(0))      # inversion off
+    p += bytes([9]) + varint(0) + digest
+    return head + block(p)
+
+
 def replay_seeds():
     kept = os.path.join(ROOT, "tests", "replays")
     header, blocks = replay_blocks(os.path.join(kept, "focus_lost.orvr"))
@@ -439,6 +455,7 @@ def replay_seeds():
     put("replay", "focus_lost_start.orvr", header + b"".join(blocks[:6]))
     put("replay", "every_record.orvr", every_record())
     put("replay", "header_only.orvr", replay_header(1024, 768, 0))
+    put("replay", "settings_changes.orvr", settings_changes())
 
 
 # --- tables of best flights ------------------------------------------------------------

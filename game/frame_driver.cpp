@@ -15,6 +15,7 @@ GlDisplay* display = nullptr;
 int64_t perfFrequency = 0;
 void (*beforeGameOverBox)() = nullptr;
 void (*beforeLastPresent)() = nullptr;
+void (*beforePausedPresent)() = nullptr;
 bool drawFrames = true;
 
 void AdvanceTime(GameState& g, long long now, long long frequency) {
@@ -157,5 +158,6 @@ void RunFrame() {
 
     glDisable(GL_BLEND);
     if (g.energy <= 0.0f && beforeLastPresent != nullptr) beforeLastPresent();
+    if (g.paused && beforePausedPresent != nullptr) beforePausedPresent();
     if (display != nullptr) display->Present();
 }

@@ -26,6 +26,11 @@ extern void (*beforeGameOverBox)();
 // before it is presented: the results are drawn over that picture. Null: nothing.
 extern void (*beforeLastPresent)();
 
+// Called in a paused frame once its picture is drawn and before it is presented: the
+// program's keys for the pause go over it, and the picture is kept for the options
+// panel. Null: nothing.
+extern void (*beforePausedPresent)();
+
 // Whether frames are drawn. A check of a replay by its rules alone clears it: every
 // frame then runs the same rules and reads the same clocks in the same order, and draws
 // and presents nothing.

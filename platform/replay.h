@@ -43,6 +43,12 @@ void BeginFlightReplay();
 // Whether the layer was built with recording at all (the Windows build is not).
 bool Available();
 
+// A setting the game's state depends on (SettingCode) changed during the game, on the
+// options panel. Recording: written down, and `value` returned. Replaying a file that
+// records such changes: the recorded value is returned (a different setting there means
+// the game has left the recording). Otherwise `value`.
+int64_t NoteSettingChange(SettingCode code, int64_t value);
+
 // After every frame. Recording: writes the digest. Replaying: compares it with the one
 // recorded at the same frame.
 void EndFrame(const FrameDigest& digest);

@@ -30,6 +30,7 @@ const char* ItemName(ItemKind kind) {
         case ItemKind::DisplayMode: return "a display-mode change";
         case ItemKind::Frame: return "the frame's end";
         case ItemKind::Pad: return "a pad's state";
+        case ItemKind::Setting: return "a setting's change";
     }
     return "an unknown item";
 }

@@ -12,6 +12,9 @@
 //           before the recording began (the first differences in the blocks are taken
 //           from them), u32 CRC-32 of the 40 bytes before it. A recording of a whole
 //           session holds zeros here.
+//   steering (version 4 on) u32 the steering's sensitivity in percent and u32 its
+//           vertical inversion (0 or 1) when the recording began, u32 CRC-32 of the 8
+//           bytes before it.
 //   blocks  u32 payload length, payload, u32 CRC-32 of the payload; repeated to the end
 // A payload is a run of items, each a tag byte and its values (unsigned LEB128 varints;
 // signed values zigzag-coded; the counter and the millisecond clock as differences from
@@ -36,13 +39,23 @@ namespace orvreplay {
 // has a flight part, so that a recording may start at a flight's first frame and play
 // alone. A version 2 file still plays: it is a whole session, and its game read no pad,
 // so every slot answers "not connected".
-const uint32_t kFormatVersion = 3;
+// Version 4: the header holds the steering's settings at the start, and Setting items
+// every change the options panel made during the game, so that a replay steers as the
+// flight was steered whatever the settings file of the machine that plays it says.
+// Versions 2 and 3 still play as before, with the settings of the machine that plays them.
+const uint32_t kFormatVersion = 4;
 // The oldest version this game plays.
 const uint32_t kOldestPlayableVersion = 2;
 // The first version with Pad items.
 const uint32_t kFirstVersionWithPads = 3;
-const size_t kHeaderSize = 32;        // what every version's header starts with
-const size_t kFlightHeaderSize = 44;  // what follows it from version 3 on
+// The first version with the steering in the header and Setting items.
+const uint32_t kFirstVersionWithSettings = 4;
+const size_t kHeaderSize = 32;          // what every version's header starts with
+const size_t kFlightHeaderSize = 44;    // what follows it from version 3 on
+const size_t kSteeringHeaderSize = 12;  // and then from version 4 on
+// The steering's sensitivity in percent that a game can have (its settings' range).
+const int32_t kLeastSensitivity = 1;
+const int32_t kMostSensitivity = 1000;
 // No block the recorder writes comes near this; a larger length is damage, not data.
 const uint32_t kMaxBlockPayload = 1u << 20;
 
@@ -61,6 +74,9 @@ struct Header {
     int64_t frequency = 0;
     int64_t counterBase = 0;  // the counter's last reading before the first block
     int64_t msBase = 0;       // the millisecond clock's
+    // Version 4: the steering's settings when the recording began.
+    int32_t sensitivity = 100;
+    int32_t invertY = 0;
 };
 // The bytes a header of this version takes.
 size_t HeaderBytes(uint32_t version);
@@ -98,7 +114,13 @@ enum class ItemKind : uint8_t {
     DisplayMode = 8,   // ChangeDisplaySettingsA: a = result
     Frame = 9,         // the end of a frame: digests[a]
     Pad = 10,          // XInputGetState: pads[a] (version 3 on)
+    Setting = 11,      // the options panel changed setting a (a SettingCode) to b (version 4 on)
 };
+
+// The settings a Setting item may change: those the game's state depends on.
+enum class SettingCode : int64_t { Sensitivity = 1, InvertY = 2 };
+// Whether `value` is one the setting can take.
+bool SettingValueValid(int64_t code, int64_t value);
 const char* ItemName(ItemKind kind);
 
 struct Item {
@@ -200,6 +222,8 @@ void EncodeQuietPumps(uint64_t count, std::vector<uint8_t>* payload);
 void EncodeMessages(const std::vector<RecordedMessage>& messages, std::vector<uint8_t>* payload);
 void EncodeMessageBox(int64_t answer, int64_t type, std::vector<uint8_t>* payload);
 void EncodePad(const RecordedPad& pad, std::vector<uint8_t>* payload);
+// A Setting item: the code (varint) and the value (zigzag varint).
+void EncodeSetting(SettingCode code, int64_t value, std::vector<uint8_t>* payload);
 void EncodeFrame(uint32_t frameIndex, const FrameDigest& digest, std::vector<uint8_t>* payload);
 // Wraps a payload into a block (length, payload, CRC) appended to `out`.
 void EncodeBlock(const std::vector<uint8_t>& payload, std::vector<uint8_t>* out);

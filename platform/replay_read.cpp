@@ -133,6 +133,8 @@ private:
                 return Frame(r);
             case ItemKind::Pad:
                 return Pad(r);
+            case ItemKind::Setting:
+                return SettingItem(r);
         }
         return false;
     }
@@ -191,6 +193,17 @@ private:
         }
         file_->pads.push_back(pad);
         return Push(ItemKind::Pad, (int64_t)file_->pads.size() - 1, 0);
+    }
+
+    bool SettingItem(PayloadReader* r) {
+        // A file from before the options panel cannot hold one.
+        if (file_->header.version < kFirstVersionWithSettings) return false;
+        uint64_t code;
+        int64_t value;
+        if (!r->Varint(&code) || code > 2 || !r->Signed(&value) ||
+            !SettingValueValid((int64_t)code, value))
+            return false;
+        return Push(ItemKind::Setting, (int64_t)code, value);
     }
 
     bool Frame(PayloadReader* r) {
@@ -269,7 +282,7 @@ std::string TooLarge() {
 
 // Reads and checks the header; `h` holds what was read even when it fails.
 ReadResult ReadHeader(Source* source, Header* h, std::string* error) {
-    uint8_t data[kHeaderSize + kFlightHeaderSize];
+    uint8_t data[kHeaderSize + kFlightHeaderSize + kSteeringHeaderSize];
     const size_t size = source->Read(data, kHeaderSize);
     // A file shorter than the magic that starts like it was cut off, not foreign.
     const size_t magicSeen = size < sizeof(kMagic) ? size : sizeof(kMagic);
@@ -332,6 +345,27 @@ ReadResult ReadHeader(Source* source, Header* h, std::string* error) {
         *error = "corrupted: the header holds impossible values";
         return ReadResult::Corrupted;
     }
+    if (version < kFirstVersionWithSettings) return ReadResult::Ok;
+
+    uint8_t* st = f + kFlightHeaderSize;
+    const size_t steeringSize = source->Read(st, kSteeringHeaderSize);
+    if (steeringSize < kSteeringHeaderSize) {
+        *error = Describe("truncated: the header ends",
+                          kHeaderSize + kFlightHeaderSize + steeringSize);
+        return ReadResult::Truncated;
+    }
+    if (GetU32(st + 8) != Crc32(st, 8)) {
+        *error = "corrupted: the header's checksum does not match";
+        return ReadResult::Corrupted;
+    }
+    const uint32_t sensitivity = GetU32(st), invert = GetU32(st + 4);
+    if (!SettingValueValid((int64_t)SettingCode::Sensitivity, sensitivity) ||
+        !SettingValueValid((int64_t)SettingCode::InvertY, invert)) {
+        *error = "corrupted: the header holds impossible values";
+        return ReadResult::Corrupted;
+    }
+    h->sensitivity = (int32_t)sensitivity;
+    h->invertY = (int32_t)invert;
     return ReadResult::Ok;
 }
 

@@ -41,10 +41,33 @@ void EncodeHeader(const Header& header, std::vector<uint8_t>* out) {
     PutU64((uint64_t)header.counterBase, out);
     PutU64((uint64_t)header.msBase, out);
     PutU32(Crc32(out->data() + flight, 40), out);
+    if (header.version < kFirstVersionWithSettings) return;
+    const size_t steering = out->size();
+    PutU32((uint32_t)header.sensitivity, out);
+    PutU32((uint32_t)header.invertY, out);
+    PutU32(Crc32(out->data() + steering, 8), out);
 }
 
 size_t HeaderBytes(uint32_t version) {
+    if (version >= kFirstVersionWithSettings)
+        return kHeaderSize + kFlightHeaderSize + kSteeringHeaderSize;
     return version >= 3 ? kHeaderSize + kFlightHeaderSize : kHeaderSize;
+}
+
+bool SettingValueValid(int64_t code, int64_t value) {
+    switch ((SettingCode)code) {
+        case SettingCode::Sensitivity:
+            return value >= kLeastSensitivity && value <= kMostSensitivity;
+        case SettingCode::InvertY:
+            return value == 0 || value == 1;
+    }
+    return false;
+}
+
+void EncodeSetting(SettingCode code, int64_t value, std::vector<uint8_t>* payload) {
+    payload->push_back((uint8_t)ItemKind::Setting);
+    PutVarint((uint64_t)code, payload);
+    PutVarint(ZigZag(value), payload);
 }
 
 void EncodeValue(ItemKind kind, int64_t value, int64_t previous, std::vector<uint8_t>* payload) {

@@ -13,7 +13,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-60}"
 build="${ORV_FUZZ_BUILD:-$root/build-fuzz}"
-harnesses=(${ORV_FUZZ_ONLY:-config stroke_font tga bitmap_metrics model3ds replay best_flights})
+harnesses=(${ORV_FUZZ_ONLY:-config stroke_font tga bitmap_metrics model3ds replay best_flights settings_edit})
 
 if ! [[ "$seconds" =~ ^[0-9]+$ ]]; then
   echo "usage: $0 [SECONDS]" >&2
@@ -38,6 +38,7 @@ mkdir -p "$findings" "$logs"
 data_files() {
   case "$1" in
     config) echo "$root/data/Settings.ini $root/data/font.txt" ;;
+    settings_edit) echo "" ;;
     stroke_font) echo "$root/data/font.txt" ;;
     tga) echo "$root/data/font_tech.tga $root/data/font_vimra.tga" ;;
     model3ds) echo "$root/data/crfighter.3ds" ;;
@@ -47,7 +48,7 @@ data_files() {
 }
 dictionary() {
   case "$1" in
-    config | stroke_font) echo "$root/fuzz/config.dict" ;;
+    config | stroke_font | settings_edit) echo "$root/fuzz/config.dict" ;;
     tga) echo "$root/fuzz/tga.dict" ;;
     model3ds) echo "$root/fuzz/model3ds.dict" ;;
     replay) echo "$root/fuzz/replay.dict" ;;

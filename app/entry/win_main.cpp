@@ -6,6 +6,7 @@
 #include "app/exit_codes.h"
 #include "app/flight.h"
 #include "app/gamepad.h"
+#include "app/options.h"
 #include "app/replay_session.h"
 #include "app/settings.h"
 #include "app/shell.h"
@@ -19,9 +20,12 @@
 #include <string>
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCommand) {
-    ReadWindowSize("Settings.ini", &screenWidth, &screenHeight);
+    playerSettings = ReadPlayerSettings(kSettingsFile);
+    screenWidth = playerSettings.Get(Setting::Width);
+    screenHeight = playerSettings.Get(Setting::Height);
+    steeringSettings = SteeringOf(playerSettings);
     int early = 0;
-    bool inWindow = false;
+    bool inWindow = playerSettings.Get(Setting::Window) != 0;
     if (!BeginReplaySession(commandLine, &screenWidth, &screenHeight, &inWindow, &early))
         return early;
     StartLog();
@@ -65,11 +69,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCom
     LogLine("    OK");
     LogLine("Rendering !");
 
-    steeringSettings = ReadSteeringSettings("Settings.ini");
     StartFlight();
     Gamepads pads;
     bool pauseShown = false;  // the paused picture has been drawn
-    OpenSound(!CheckingReplay() && ReadSoundOn("Settings.ini"));
+    beforePausedPresent = FinishPausedPicture;
+    SetSoundVolume(playerSettings.Get(Setting::Volume));
+    OpenSound(!CheckingReplay() && playerSettings.Get(Setting::Sound) != 0);
 
     MSG msg;
     for (;;) {
@@ -105,6 +110,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCom
             // same pass that then sleeps, so the loop reads from the platform exactly as
             // it did when a game over was the end.
             if (!(game.energy > 0.0f) && !ResultsShowing()) ShowResults();
+            DrawDueOptions();
             // Paused, or showing the results: sleep until the next message (P, Escape,
             // Space, a close) instead of spinning a core on an empty queue. A pad's
             // buttons send no message, so with a pad there the game wakes now and then

@@ -8,8 +8,9 @@ namespace {
 const char kMagic[8] = {'O', 'R', 'V', 'R', 'P', 'L', 'A', 'Y'};
 const size_t kHeaderSize = 32;
 const size_t kFlightPartSize = 44;
+const size_t kSteeringPartSize = 12;  // version 4 on: the steering's settings at the start
 const uint32_t kOldestVersion = 2;
-const uint32_t kNewestVersion = 3;
+const uint32_t kNewestVersion = 4;
 const uint32_t kFlightStartFlag = 1;
 
 uint32_t U32(const uint8_t* p) {
@@ -45,6 +46,11 @@ HeaderResult ReadReplayHeader(const uint8_t* data, size_t size, ReplayHeader* he
         const uint8_t* flight = data + kHeaderSize;
         if (Crc32(flight, 40) != U32(flight + 40)) return HeaderResult::Damaged;
         h.flightStart = (U32(flight) & kFlightStartFlag) != 0;
+    }
+    if (h.version >= 4) {
+        if (size < kHeaderSize + kFlightPartSize + kSteeringPartSize) return HeaderResult::TooShort;
+        const uint8_t* steering = data + kHeaderSize + kFlightPartSize;
+        if (Crc32(steering, 8) != U32(steering + 8)) return HeaderResult::Damaged;
     }
     *header = h;
     return HeaderResult::Ok;

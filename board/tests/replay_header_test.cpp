@@ -22,6 +22,7 @@ TEST(ReplayHeader, ReadsWhatTheGameWrote) {
     const struct { const char* path; uint32_t version; bool flight; } files[] = {
         {BOARD_FIXTURES "/flight_1.orvr", 3, true},      // kept by the game after a flight
         {GAME_REPLAYS "/pad_flight.orvr", 3, false},     // a whole session of version 3
+        {GAME_REPLAYS "/options_flight.orvr", 4, false}, // version 4: the steering in the header
         {GAME_REPLAYS "/game_over.orvr", 2, false},      // a whole session of version 2
     };
     uint64_t hash = 0;
@@ -38,6 +39,17 @@ TEST(ReplayHeader, ReadsWhatTheGameWrote) {
     }
     EXPECT_EQ(HashToHex(0x0123456789abcdefull), "0123456789abcdef");
     EXPECT_EQ(HashToHex(0xfull), "000000000000000f");
+}
+
+TEST(ReplayHeader, Version4sSteeringPartIsWholeOrRefused) {
+    const std::vector<uint8_t> good = Read(GAME_REPLAYS "/options_flight.orvr");
+    ASSERT_GT(good.size(), 88u);
+    std::vector<uint8_t> cut(good.begin(), good.begin() + 80);
+    std::vector<uint8_t> flipped = good;
+    flipped[77] ^= 1;  // the sensitivity, under the steering part's CRC
+    ReplayHeader h;
+    EXPECT_EQ(ReadReplayHeader(cut.data(), cut.size(), &h), HeaderResult::TooShort);
+    EXPECT_EQ(ReadReplayHeader(flipped.data(), flipped.size(), &h), HeaderResult::Damaged);
 }
 
 TEST(ReplayHeader, RefusesWhatIsNotAWholeHeader) {

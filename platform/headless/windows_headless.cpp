@@ -35,4 +35,7 @@ LONG ChangeDisplaySettingsA(DEVMODEA* mode, DWORD) {
     });
 }
 
+// No display, no modes.
+BOOL EnumDisplaySettingsA(LPCSTR, DWORD, DEVMODEA*) { return FALSE; }
+
 }  // extern "C"

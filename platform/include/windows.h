@@ -313,6 +313,9 @@ BOOL SetCursorPos(int x, int y);
 // Message boxes and display modes.
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 LONG ChangeDisplaySettingsA(DEVMODEA* mode, DWORD flags);
+// The display's modes, one a call from index 0 on (FALSE past the last). Not recorded in
+// a replay: the game only shows them (the options panel's window sizes).
+BOOL EnumDisplaySettingsA(LPCSTR device, DWORD modeIndex, DEVMODEA* mode);
 
 // Performance counter.
 BOOL QueryPerformanceCounter(LARGE_INTEGER* count);

@@ -107,3 +107,18 @@ static LONG ChangeMode(DEVMODEA* mode, DWORD flags) {
 extern "C" LONG ChangeDisplaySettingsA(DEVMODEA* mode, DWORD flags) {
     return orvreplay::OnDisplayMode(mode == nullptr, [&] { return ChangeMode(mode, flags); });
 }
+
+// The modes of the first display, as SDL lists them (its own order; repeats at other
+// refresh rates included, as Windows lists them too).
+extern "C" BOOL EnumDisplaySettingsA(LPCSTR, DWORD index, DEVMODEA* mode) {
+    if (mode == nullptr || !EnsureVideo()) return FALSE;
+    SDL_DisplayMode m;
+    if ((int)index >= SDL_GetNumDisplayModes(0) || SDL_GetDisplayMode(0, (int)index, &m) != 0)
+        return FALSE;
+    mode->dmPelsWidth = (DWORD)m.w;
+    mode->dmPelsHeight = (DWORD)m.h;
+    mode->dmBitsPerPel = 32;
+    mode->dmDisplayFrequency = (DWORD)m.refresh_rate;
+    mode->dmFields = DM_PELSWIDTH | DM_PELSHEIGHT | DM_BITSPERPEL;
+    return TRUE;
+}

@@ -163,6 +163,25 @@ void OnPad(DWORD userIndex, DWORD* result, XINPUT_STATE* state) {
     state->Gamepad.sThumbRY = pad.thumbs[3];
 }
 
+int64_t NoteSettingChange(SettingCode code, int64_t value) {
+    Session& s = S();
+    if (s.mode == Mode::Recording) {
+        EncodeSetting(code, value, Payload());
+        return value;
+    }
+    if (s.mode != Mode::Replaying || s.file.header.version < kFirstVersionWithSettings)
+        return value;
+    const Item* item = Take(ItemKind::Setting);
+    if (item == nullptr) return value;
+    if (item->a != (int64_t)code) {
+        LeaveRecording(FrameText(s.frames + 1) + " differs: the game changed setting " +
+                       std::to_string((int64_t)code) + " where the recording changes setting " +
+                       std::to_string(item->a));
+        return value;
+    }
+    return item->b;
+}
+
 void OnPump(std::deque<MSG>& queue, size_t firstNew) {
     Session& s = S();
     if (s.mode == Mode::Recording) {

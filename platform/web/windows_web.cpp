@@ -63,4 +63,7 @@ LONG ChangeDisplaySettingsA(DEVMODEA* mode, DWORD) {
     });
 }
 
+// The page has no screen modes: its window is the page.
+BOOL EnumDisplaySettingsA(LPCSTR, DWORD, DEVMODEA*) { return FALSE; }
+
 }  // extern "C"

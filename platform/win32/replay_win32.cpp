@@ -29,6 +29,8 @@ bool StartReplay(const char*, bool, Header*, std::string* message) {
     return false;
 }
 
+int64_t NoteSettingChange(SettingCode, int64_t value) { return value; }
+
 void EndFrame(const FrameDigest&) {}
 
 bool Finish(Outcome*) { return false; }

@@ -5,7 +5,9 @@
 # flight: exact for the good ones, the same frame and field for a forged digest, cut-out
 # frames and a changed window size, the same reason for a file refused before it plays.
 # Several files in one call give one line each, in order, and the worst result; the check
-# by the rules leaves its folder as it found it.
+# by the rules leaves its folder as it found it. A flight whose steering was changed on the
+# options panel checks exact on a machine whose Settings.ini steers otherwise: the replay
+# steers with what it recorded.
 source "$(dirname "$0")/lib/common.bash"
 e2e_init "$@"
 check_bin="$(dirname "$E2E_BIN")/orvendale-check"
@@ -27,6 +29,8 @@ cases=(
   "$replays/focus_lost.orvr|0|exact, 280 frames"
   "$replays/game_over.orvr|0|exact, 679 frames"
   "$replays/pad_flight.orvr|0|exact, 911 frames"
+  "$replays/options_flight.orvr|0|exact, 230 frames"
+  "$replays/options_pad_flight.orvr|0|exact, 230 frames"
   "$replays/game_over_flight.orvr|0|exact, 679 frames; score 7\.59, caught 0/0/0"
   "$forged/digest_bit.orvr|1|frame 301 differs in energy \(recorded [0-9.]+, replayed [0-9.]+\)"
   "$forged/frames_cut.orvr|1|frame 201 differs in "
@@ -113,6 +117,24 @@ line="$(cd / && env -u DISPLAY timeout 60 "$check_bin" --data "$E2E_WORK" "$repl
   e2e_fail "--data: $line"
 (cd / && timeout 60 "$check_bin" --data /nonexistent "$replays/game_over.orvr" 2>/dev/null)
 [ $? == 2 ] || e2e_fail "--data with no such folder is not refused"
+
+# Another machine's steering: both checks of the flights whose settings changed in the pause
+# are still exact (the first was recorded at sensitivity 150, the second at 100).
+cp "$E2E_WORK/Settings.ini" "$E2E_WORK/Settings.ini.kept"
+printf 'n_Sensitivity = 1000;\nn_InvertY = 1;\nn_Volume = 0;\n' >>"$E2E_WORK/Settings.ini"
+for name in options_flight options_pad_flight; do
+  want="$replays/$name.orvr: exact, 230 frames"
+  fast "$replays/$name.orvr"
+  [ "$(cat "$E2E_WORK/fast.txt")" == "$want" ] ||
+    e2e_fail "$name by the rules, under other settings: $(cat "$E2E_WORK/fast.txt")"
+  e2e_run_game --replay "$replays/$name.orvr" --check
+  e2e_wait_exit 120
+  [ "$(cat "$E2E_WORK/stdout.txt")" == "$want" ] ||
+    e2e_fail "$name drawn, under other settings: $(cat "$E2E_WORK/stdout.txt")"
+  cmp -s "$E2E_WORK/Settings.ini" <(cat "$E2E_WORK/Settings.ini.kept"; printf 'n_Sensitivity = 1000;\nn_InvertY = 1;\nn_Volume = 0;\n') ||
+    e2e_fail "$name: a check changed Settings.ini"
+done
+mv "$E2E_WORK/Settings.ini.kept" "$E2E_WORK/Settings.ini"
 
 # The usage, and the data files' hash a board compares a flight's header with.
 fast

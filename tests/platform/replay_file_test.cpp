@@ -47,6 +47,8 @@ Sample MakeSample() {
     h.width = 1024;
     h.height = 768;
     h.dataHash = 0xFEDCBA9876543210ull;
+    h.sensitivity = kMostSensitivity;
+    h.invertY = 1;
     EncodeHeader(h, &s.bytes);
     std::vector<uint8_t> p;
     EncodeValue(ItemKind::Frequency, 1000000000LL, 0, &p);
@@ -79,6 +81,8 @@ Sample MakeSample() {
     held.thumbs[2] = -1;
     held.thumbs[3] = 0;
     EncodePad(held, &p);
+    EncodeSetting(SettingCode::Sensitivity, kLeastSensitivity, &p);
+    EncodeSetting(SettingCode::InvertY, 0, &p);
     EncodeFrame(0, SampleDigest(1.5f), &p);
     EncodeBlock(p, &s.bytes);
     s.blockEnds.push_back(s.bytes.size());
@@ -112,6 +116,8 @@ TEST(ReplayFileTest, EveryRecordSurvivesTheRoundTripAtTheEdgesOfItsRange) {
     EXPECT_EQ(f.header.width, 1024);
     EXPECT_EQ(f.header.height, 768);
     EXPECT_EQ(f.header.dataHash, 0xFEDCBA9876543210ull);
+    EXPECT_EQ(f.header.sensitivity, kMostSensitivity);
+    EXPECT_EQ(f.header.invertY, 1);
     struct Want {
         ItemKind kind;
         int64_t a, b;
@@ -129,6 +135,8 @@ TEST(ReplayFileTest, EveryRecordSurvivesTheRoundTripAtTheEdgesOfItsRange) {
         {ItemKind::Messages, 0, 2},
         {ItemKind::Pad, 0, 0},
         {ItemKind::Pad, 1, 0},
+        {ItemKind::Setting, (int64_t)SettingCode::Sensitivity, kLeastSensitivity},
+        {ItemKind::Setting, (int64_t)SettingCode::InvertY, 0},
         {ItemKind::Frame, 0, 0},
         {ItemKind::Frame, 1, 0},
     };
@@ -211,14 +219,28 @@ TEST(ReplayFileTest, EveryDamagedByteIsCaught) {
 
 namespace {
 
-std::vector<uint8_t> HeaderWith(uint32_t version, uint32_t width, uint32_t height) {
+std::vector<uint8_t> HeaderWith(uint32_t version, uint32_t width, uint32_t height,
+                                int32_t sensitivity = 100, int32_t invertY = 0) {
     std::vector<uint8_t> b;
     Header h;
     h.version = version;
     h.width = (int32_t)width;
     h.height = (int32_t)height;
+    h.sensitivity = sensitivity;
+    h.invertY = invertY;
     EncodeHeader(h, &b);
     return b;
+}
+
+std::vector<uint8_t> SettingPayload(int64_t code, int64_t value) {
+    std::vector<uint8_t> p;
+    EncodeSetting((SettingCode)code, value, &p);
+    return p;
+}
+
+std::vector<uint8_t> CutTo(std::vector<uint8_t> bytes, size_t size) {
+    bytes.resize(size);
+    return bytes;
 }
 
 std::vector<uint8_t> WithBlock(std::vector<uint8_t> file, const std::vector<uint8_t>& payload) {
@@ -260,7 +282,29 @@ TEST(ReplayFileTest, UnusableFilesTable) {
         {"a picture", tga, ReadResult::Foreign, "not a replay file"},
         {"a settings file", std::vector<uint8_t>(text.begin(), text.end()), ReadResult::Foreign,
          "not a replay file"},
-        {"a newer version", HeaderWith(kFormatVersion + 1, 640, 480), ReadResult::NewerVersion, "format version 4"},
+        {"a newer version", HeaderWith(kFormatVersion + 1, 640, 480), ReadResult::NewerVersion, "format version 5"},
+        {"version 3, before the steering's settings were recorded", HeaderWith(3, 640, 480),
+         ReadResult::Ok, ""},
+        {"a setting's change", WithBlock(good, SettingPayload(1, 150)), ReadResult::Ok, ""},
+        {"a setting's change in a version 3 file",
+         WithBlock(HeaderWith(3, 640, 480), SettingPayload(1, 150)), ReadResult::Corrupted,
+         "malformed record"},
+        {"a setting no game has", WithBlock(good, SettingPayload(3, 1)), ReadResult::Corrupted,
+         "malformed record"},
+        {"a sensitivity of 0", WithBlock(good, SettingPayload(1, 0)), ReadResult::Corrupted,
+         "malformed record"},
+        {"a sensitivity past the most", WithBlock(good, SettingPayload(1, kMostSensitivity + 1)),
+         ReadResult::Corrupted, "malformed record"},
+        {"an inversion of 2", WithBlock(good, SettingPayload(2, 2)), ReadResult::Corrupted,
+         "malformed record"},
+        {"a setting's change cut short", WithBlock(good, {(uint8_t)ItemKind::Setting, 0x01}),
+         ReadResult::Corrupted, "malformed record"},
+        {"a header sensitivity of 0", HeaderWith(kFormatVersion, 640, 480, 0, 0),
+         ReadResult::Corrupted, "impossible values"},
+        {"a header inversion of 2", HeaderWith(kFormatVersion, 640, 480, 100, 2),
+         ReadResult::Corrupted, "impossible values"},
+        {"a header cut in its steering part", CutTo(good, good.size() - 5),
+         ReadResult::Truncated, "header ends"},
         {"version 2, before pads were recorded", HeaderWith(2, 640, 480), ReadResult::Ok, ""},
         {"a pad in a version 2 file",
          WithBlock(HeaderWith(2, 640, 480), {(uint8_t)ItemKind::Pad, 0x00, 0x8F, 0x09}),
@@ -283,7 +327,7 @@ TEST(ReplayFileTest, UnusableFilesTable) {
         {"block length huge", WithRawBlock(good, kMaxBlockPayload + 1), ReadResult::Corrupted,
          "block length"},
         {"block cut after its length", WithRawBlock(good, 10), ReadResult::Truncated,
-         "last block is cut off at byte 76"},
+         "last block is cut off at byte 88"},
         {"unknown tag", WithBlock(good, {0x7F}), ReadResult::Corrupted, "malformed record"},
         {"tag 0", WithBlock(good, {0x00}), ReadResult::Corrupted, "malformed record"},
         {"record cut inside its block", WithBlock(good, {(uint8_t)ItemKind::Cursor, 0x02}),

@@ -39,7 +39,8 @@ std::vector<uint8_t> FileOf(const Header& h, uint32_t firstFrame) {
 TEST(ReplayFlightHeaderTest, AFlightsRecordingReadsAloneFromWhereItsSessionWas) {
     const Header h = FlightHeader();
     const std::vector<uint8_t> bytes = FileOf(h, h.firstFrame);
-    EXPECT_EQ(HeaderBytes(kFormatVersion), kHeaderSize + kFlightHeaderSize);
+    EXPECT_EQ(HeaderBytes(3), kHeaderSize + kFlightHeaderSize);
+    EXPECT_EQ(HeaderBytes(kFormatVersion), kHeaderSize + kFlightHeaderSize + kSteeringHeaderSize);
     ReplayFile f;
     std::string error;
     ASSERT_EQ(ReadReplay(bytes.data(), bytes.size(), &f, &error), ReadResult::Ok) << error;
@@ -59,6 +60,32 @@ TEST(ReplayFlightHeaderTest, AFlightsRecordingReadsAloneFromWhereItsSessionWas) 
     EXPECT_EQ(f.digests.size(), 2u);
 }
 
+// A version 4 file with one bit of its steering part flipped, under that part's CRC.
+std::vector<uint8_t> SteeringFlipped(const Header& h) {
+    std::vector<uint8_t> b = FileOf(h, h.firstFrame);
+    b[kHeaderSize + kFlightHeaderSize] ^= 0x02;
+    return b;
+}
+
+TEST(ReplayFlightHeaderTest, TheSteeringAtTheStartSurvivesAndVersion3HasNone) {
+    Header h = FlightHeader();
+    h.sensitivity = 150;
+    h.invertY = 1;
+    std::vector<uint8_t> bytes = FileOf(h, h.firstFrame);
+    ReplayFile f;
+    std::string error;
+    ASSERT_EQ(ReadReplay(bytes.data(), bytes.size(), &f, &error), ReadResult::Ok) << error;
+    EXPECT_EQ(f.header.sensitivity, 150);
+    EXPECT_EQ(f.header.invertY, 1);
+    h.version = 3;
+    bytes = FileOf(h, h.firstFrame);
+    ASSERT_EQ(ReadReplay(bytes.data(), bytes.size(), &f, &error), ReadResult::Ok) << error;
+    EXPECT_EQ(f.header.version, 3u);
+    EXPECT_EQ(f.header.sensitivity, 100) << "a version 3 file holds no steering";
+    EXPECT_EQ(f.header.invertY, 0);
+    EXPECT_EQ(f.items.size(), 4u);
+}
+
 TEST(ReplayFlightHeaderTest, ADamagedOrImpossibleFlightPartIsRefused) {
     const Header h = FlightHeader();
     struct Case {
@@ -75,6 +102,7 @@ TEST(ReplayFlightHeaderTest, ADamagedOrImpossibleFlightPartIsRefused) {
         {"a flipped random state", flipped, "checksum"},
         {"a flight without a counter frequency", FileOf(noClock, h.firstFrame), "impossible"},
         {"frames not counting on from the first", FileOf(h, 0), "malformed record"},
+        {"a flipped sensitivity", SteeringFlipped(h), "checksum"},
         {"the flight part cut off",
          std::vector<uint8_t>(whole.begin(), whole.begin() + (long)kHeaderSize + 10), "header ends"},
     };

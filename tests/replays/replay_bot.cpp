@@ -2,7 +2,7 @@
 // platform layer's test seam, to make the replays the tests keep and to take pictures of
 // chosen frames of a recording or a replay.
 //
-//   replay_bot record collect|gameover|focus|pad|long FILE [SHOTS_DIR]
+//   replay_bot record collect|gameover|focus|pad|long|options|options_pad FILE [SHOTS_DIR]
 //   replay_bot replay FILE SHOTS_DIR
 //
 // Run in a folder holding the game's data files, on an X display. While recording, the
@@ -15,7 +15,10 @@
 // works at once; the flight runs out of energy, the box is answered, A on the results flies
 // again, and the second flight ends with Escape. The long game is the game-over game
 // flown ten times in a row (Space on the results flies again), for measuring a check over
-// a recording ten times as long.
+// a recording ten times as long. The options games steer up, pause, open the options
+// panel, turn the sensitivity up two steps and the vertical steering over, close the panel,
+// fly on and steer up again: once with the keys (P, O, the arrows, Enter, Escape, P) and
+// once with the virtual pad (Start, X, the d-pad, A, B, Start).
 // With SHOTS_DIR it writes frames 40, 150 and 250 as shot_<frame>.ppm, read just after
 // the frame was shown from the back buffer: Mesa's software drivers (llvmpipe under Xvfb,
 // where the tests run) copy it to the window on a swap and keep it, while the front
@@ -41,7 +44,7 @@ const long long kFrameTicks = 15625000;  // 1/64 s of a 1 GHz counter
 const long long kFirstCounter = 1000000000LL;
 const int kShotFrames[] = {40, 150, 250};
 
-enum class Scenario { None, Collect, GameOver, Focus, Pad, Long };
+enum class Scenario { None, Collect, GameOver, Focus, Pad, Long, Options, OptionsPad };
 const int kLongFlights = 10;
 
 Scenario g_scenario = Scenario::None;
@@ -63,6 +66,7 @@ int g_againFrame = -1;      // the frames flown when A was pressed on the result
 int g_resultsLooks = 0;     // looks of the hook at the results since
 int g_flightsFlown = 0;     // the long game's flights over
 int g_spaceFrame = -1;      // the frames flown when Space was last pressed on the results
+int g_optionsLooks = 0;     // looks of the hook while the options game is paused
 
 void WriteShot(int frame) {
     if (g_shots.empty()) return;
@@ -180,10 +184,59 @@ void Play(int frame) {
         case Scenario::Pad:
             PlayPad(frame);
             break;
+        case Scenario::Options:
+        case Scenario::OptionsPad:
+            // Up for a second before the pause and a second after it.
+            if ((frame >= 20 && frame < 84) || (frame >= 130 && frame < 194))
+                orvseam::PushMouseMotion(0, -10);
+            if (frame == 100 && g_scenario == Scenario::Options) orvseam::PushKeyDown('P');
+            if (frame == 100 && g_scenario == Scenario::OptionsPad) {
+                PadButton(orvseam::PadButton::Start, true);
+                g_startHeld = true;
+            }
+            if (g_startHeld && !game.paused && frame > 101) {
+                PadButton(orvseam::PadButton::Start, false);
+                g_startHeld = false;
+            }
+            if (frame == 230) PushEscape();
+            break;
         case Scenario::GameOver:
         case Scenario::Long:
         case Scenario::None:
             break;
+    }
+}
+
+// The options game's pause, one step a look of the hook (the paused loop sleeps until a
+// message, or wakes every 16 ms to read a pad).
+void PlayOptionsPause() {
+    using B = orvseam::PadButton;
+    const int look = ++g_optionsLooks;
+    if (g_scenario == Scenario::Options) {
+        if (look != 1) return;
+        // All at once: the loop takes them in order.
+        const WPARAM keys[] = {'O', VK_DOWN, VK_RIGHT, VK_RIGHT, VK_DOWN, VK_RETURN, VK_ESCAPE, 'P'};
+        for (WPARAM k : keys) orvseam::PushKeyDown(k);
+        return;
+    }
+    // The pad: each state held for three looks, since the sleeping loop may pump twice
+    // between two reads of the pad.
+    struct Step {
+        B button;
+        bool down;
+    };
+    static const Step steps[] = {
+        {B::Start, false}, {B::X, true},         {B::X, false},         {B::DpadDown, true},
+        {B::DpadDown, false}, {B::DpadRight, true}, {B::DpadRight, false}, {B::DpadRight, true},
+        {B::DpadRight, false}, {B::DpadDown, true}, {B::DpadDown, false},  {B::A, true},
+        {B::A, false},     {B::B, true},         {B::B, false},         {B::Start, true},
+    };
+    const int n = (int)(sizeof(steps) / sizeof(steps[0]));
+    if ((look - 1) % 3 != 0) return;
+    const int step = (look - 1) / 3;
+    if (step < n) {
+        PadButton(steps[step].button, steps[step].down);
+        if (step == n - 1) g_startHeld = true;
     }
 }
 
@@ -209,6 +262,11 @@ void Hook() {
             orvseam::SetMilliseconds(5000 + (long)((g_counter - kFirstCounter) / 1000000));
             PadButton(orvseam::PadButton::Start, true);
         }
+        return;
+    }
+    if ((g_scenario == Scenario::Options || g_scenario == Scenario::OptionsPad) && game.paused &&
+        game.lastCounter == g_lastSeen) {
+        PlayOptionsPause();
         return;
     }
     if (game.paused && game.lastCounter == g_lastSeen && !g_resumePushed) {
@@ -264,7 +322,8 @@ void Hook() {
 
 int Usage() {
     std::fprintf(stderr,
-                 "usage: replay_bot record collect|gameover|focus|pad|long FILE [SHOTS_DIR]\n"
+                 "usage: replay_bot record collect|gameover|focus|pad|long|options|options_pad "
+                 "FILE [SHOTS_DIR]\n"
                  "       replay_bot replay FILE SHOTS_DIR\n");
     return 2;
 }
@@ -282,13 +341,15 @@ int main(int argc, char** argv) {
         else if (name == "focus") g_scenario = Scenario::Focus;
         else if (name == "pad") g_scenario = Scenario::Pad;
         else if (name == "long") g_scenario = Scenario::Long;
+        else if (name == "options") g_scenario = Scenario::Options;
+        else if (name == "options_pad") g_scenario = Scenario::OptionsPad;
         else return Usage();
         commandLine = std::string("--record \"") + argv[3] + "\"";
         if (argc == 5) g_shots = argv[4];
         orvseam::SetPerformanceFrequency(1000000000LL);
         orvseam::SetPerformanceCounter(g_counter);
         orvseam::SetMilliseconds(5000);
-        if (g_scenario == Scenario::Pad) {
+        if (g_scenario == Scenario::Pad || g_scenario == Scenario::OptionsPad) {
             std::string why;
             g_pad = orvseam::AttachVirtualPad(&why);
             if (g_pad < 0) {

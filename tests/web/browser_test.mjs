@@ -250,6 +250,68 @@ async function caseFlight() {
   await page.context().close();
 }
 
+// --- the options, worked with the mouse and kept over a reload ----------------------------
+// Where line `line` of the options panel is clicked, in the canvas's pixels: x in
+// normalised device coordinates, the line's middle (app/options_panel.cpp: the first line's
+// top at 0.62, each 0.16 high).
+const optionsPoint = (w, h, line, x) => [Math.round((x + 1) / 2 * w),
+  Math.round((1 - (0.62 - 0.16 * line - 0.08)) / 2 * h)];
+const settingsText = () => FS.analyzePath('/play/Settings.ini').exists &&
+  FS.readFile('/play/Settings.ini', { encoding: 'utf8' });
+
+async function caseOptions() {
+  const page = await newPage(800, 600);
+  await page.goto(base + 'index.html');
+  await until(page, () => window.orvendale.ready, null, 120, 'the page loads the game');
+  await page.click('#fly');
+  if (!await until(page, () => window.orvendale.frame, null, 120, 'the click starts the game')) return;
+  const shipped = await page.evaluate(settingsText);
+  await page.keyboard.press('p');
+  const paused = await until(page, async () => {
+    const a = window.orvendale.frame.frame;
+    await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
+    return window.orvendale.frame.frame === a && window.orvendale.frame;
+  }, null, 60, 'P pauses');
+  if (!paused) return;
+  const saves = await page.evaluate(() => Module.orvStandIn.saves);
+  await page.keyboard.press('o');
+  await animationFrames(page, 5);
+  // The volume's value, left of its middle: one down. The inversion's line: turned over.
+  await page.mouse.click(...optionsPoint(800, 600, 0, 0.2));
+  await animationFrames(page, 5);
+  await page.mouse.click(...optionsPoint(800, 600, 2, -0.5));
+  const written = await until(page, () => {
+    const t = FS.analyzePath('/play/Settings.ini').exists &&
+      FS.readFile('/play/Settings.ini', { encoding: 'utf8' });
+    return t && /^n_Volume = 9;$/m.test(t) && /^n_InvertY = 1;$/m.test(t) && t;
+  }, null, 60, 'two clicks on the options turn the volume down and the steering over');
+  if (!written) return;
+  check(written.startsWith(shipped), 'Settings.ini keeps the shipped text, the two keys added after it');
+  check(await until(page, (n) => !Module.orvStandIn.syncing && Module.orvStandIn.saves > n, saves, 60,
+    'the page keeps the changed folder'), 'the changed Settings.ini is kept in the browser\'s storage');
+  const frameOnPanel = (await frame(page)).frame;
+  check(frameOnPanel === paused.frame, `the flight stays paused under the options (frame ${frameOnPanel})`);
+  await page.keyboard.press('Backspace');
+  await page.keyboard.press('p');
+  await until(page, (n) => window.orvendale.frame.frame > n + 2, paused.frame, 60,
+    'Backspace closes the options and P flies on');
+
+  await page.reload();
+  await until(page, () => window.orvendale.ready, null, 120, 'the page loads again');
+  const kept = await page.evaluate(settingsText);
+  check(kept === written, 'the options survive a reload');
+  await page.click('#fly');
+  await until(page, () => window.orvendale.frame, null, 120, 'the game starts again');
+  check(await page.evaluate(settingsText) === written,
+    'starting again does not put the shipped Settings.ini back over the player\'s');
+  const text = await page.evaluate(() => document.body.innerText);
+  check(!text.includes('ESC: QUIT'), 'the page\'s text says nothing of Escape quitting');
+  // Nor does the game in it: the desktop's words for its keys are not in the page's program.
+  check(!fs.readFileSync(path.join(site, 'orvendale.wasm')).includes('ESC: QUIT'),
+    'the page\'s program holds no "ESC: QUIT"');
+  await page.context().close();
+}
+
 // --- the frame rate of a played flight, for the record ------------------------------------
 async function caseFrameRate() {
   const page = await newPage(800, 600);
@@ -389,7 +451,7 @@ async function casePicture() {
   await page.context().close();
 }
 
-const cases = { replays: caseReplays, flight: caseFlight, framerate: caseFrameRate,
+const cases = { replays: caseReplays, flight: caseFlight, options: caseOptions, framerate: caseFrameRate,
   'no-webgl': caseNoWebGL, picture: casePicture };
 for (const [name, run] of Object.entries(cases)) {
   if (only && only !== name) continue;

@@ -211,8 +211,10 @@ def expect(condition, message):
 
 
 def blocks(data):
-    """(start, length) of each block's payload in a replay of version 3."""
-    at, found = 32 + 44, []
+    """(start, length) of each block's payload in a replay of version 3 or 4 (version 4's
+    header has the steering's 12 bytes more)."""
+    version = int.from_bytes(data[8:12], "little")
+    at, found = 32 + 44 + (12 if version >= 4 else 0), []
     while at + 8 <= len(data):
         length = int.from_bytes(data[at:at + 4], "little")
         found.append((at + 4, length))

@@ -42,6 +42,8 @@
   function prepareFolder() {
     for (const name of FS.readdir('/data')) {
       if (name === '.' || name === '..') continue;
+      // The player's settings, as the options kept them at an earlier visit, stay theirs.
+      if (name === 'Settings.ini' && FS.analyzePath('/play/' + name).exists) continue;
       FS.writeFile('/play/' + name, FS.readFile('/data/' + name));
       // A fixed time: the same file is not stored again at every visit.
       FS.utime('/play/' + name, 0, 0);

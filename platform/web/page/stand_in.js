@@ -6,7 +6,7 @@
 Module.orvStandIn = (function () {
   'use strict';
   const KEY_DOWN = 1, KEY_UP = 2, MOTION = 3, POINTER_AT = 4, CLICK = 5, FOCUS = 6;
-  const VK_P = 0x50;
+  const VK_P = 0x50, VK_O = 0x4F;
 
   const self = {
     events: [],
@@ -83,6 +83,9 @@ Module.orvStandIn = (function () {
       const vk = virtualKey(e.code);
       if (!vk) return;
       if (KEEP_FROM_BROWSER.has(vk)) e.preventDefault();
+      // O in a pause that Escape made opens the options: from then on a click is the
+      // options' (P still flies on), not the click that resumes.
+      if (vk === VK_O) self.pausedByRelease = false;
       post([KEY_DOWN, vk, e.repeat ? 1 : 0, 0]);
     });
     window.addEventListener('keyup', (e) => {

@@ -1,0 +1,9 @@
+// What the keys do, as the results, the pause and the options panel say it: in the words
+// of where the game runs (in a page nothing quits, and Escape is the browser's).
+#pragma once
+
+const char* ResultsKeysText();
+const char* PauseKeysText();
+const char* OptionsKeysText();
+// The pad's keys on the panel, on a line of their own.
+const char* OptionsPadKeysText();

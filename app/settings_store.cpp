@@ -1,0 +1,88 @@
+#include "app/settings_store.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#ifdef _WIN32
+#include <process.h>
+#else
+#include <unistd.h>
+#endif
+
+#include "app/best_flights_file.h"
+#include "config/config_edit.h"
+
+namespace {
+
+int ProcessId() {
+#ifdef _WIN32
+    return _getpid();
+#else
+    return (int)getpid();
+#endif
+}
+
+// The whole file; an empty text for a missing one. False when it is there but unreadable.
+bool ReadWhole(const char* path, std::string* text, std::string* why) {
+    FILE* f = std::fopen(path, "rb");
+    if (f == nullptr) {
+        if (errno == ENOENT) return true;
+        *why = std::strerror(errno);
+        return false;
+    }
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof(buffer), f)) > 0) text->append(buffer, n);
+    const bool failed = std::ferror(f) != 0;
+    std::fclose(f);
+    if (failed) *why = "it cannot be read";
+    return !failed;
+}
+
+bool WriteWhole(const std::string& path, const std::string& text, std::string* why) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (f == nullptr) {
+        *why = std::strerror(errno);
+        return false;
+    }
+    const bool wrote =
+        std::fwrite(text.data(), 1, text.size(), f) == text.size() && std::fflush(f) == 0;
+    const int error = errno;
+    if (std::fclose(f) != 0 || !wrote) {
+        *why = std::strerror(wrote ? errno : error);
+        std::remove(path.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool SaveSettings(const char* fileName, const PlayerSettings& settings, const Setting* which,
+                  int count, std::string* why) {
+    std::string text;
+    if (!ReadWhole(fileName, &text, why)) return false;
+    if (text.empty()) text = "// Orvendale settings (the game's options panel writes here too).\n";
+    for (int i = 0; i < count; ++i) {
+        const SettingInfo& info = InfoOf(which[i]);
+        const ConfigEditResult r = SetConfigInt(&text, info.key, settings.Get(which[i]), info.comment);
+        if (r == ConfigEditResult::Unreadable) {
+            *why = "it does not read as settings";
+            return false;
+        }
+        if (r != ConfigEditResult::Changed) {
+            *why = std::string(info.key) + " cannot be changed alone";
+            return false;
+        }
+    }
+    const std::string temporary =
+        std::string(fileName) + "." + std::to_string(ProcessId()) + ".tmp";
+    if (!WriteWhole(temporary, text, why)) return false;
+    if (!ReplaceFileWhole(temporary, fileName)) {
+        *why = std::strerror(errno);
+        std::remove(temporary.c_str());
+        return false;
+    }
+    return true;
+}
