@@ -122,6 +122,43 @@ async function caseReplays() {
     `${(checkingMs / 1000).toFixed(2)} s of the program's time`);
 }
 
+// Waits up to ten minutes for the Game Over box while the flight runs out of energy. A
+// flight that stops drawing for five seconds is looked at at once: paused by a lost capture
+// (the browser may let the pointer go late, or again) or by a lost focus, it is flown on as a
+// player would (a click, the page brought to the front), and said so; stopped for no reason
+// the page knows, it fails there and then, with what the page knew.
+async function flyToTheEnd(page) {
+  const deadline = Date.now() + 600 * 1000;
+  let last = -1, since = Date.now(), nudges = 0;
+  for (;;) {
+    const s = await page.evaluate(() => ({ box: window.orvendale.box,
+      frame: window.orvendale.frame ? window.orvendale.frame.frame : -1,
+      pausedByRelease: Module.orvStandIn.pausedByRelease, locked: window.orvendale.locked,
+      focused: document.hasFocus(), visible: document.visibilityState,
+      refused: Module.orvStandIn.captureRefused }));
+    if (s.box) return s.box;
+    if (s.frame !== last) { last = s.frame; since = Date.now(); }
+    const what = `frame ${s.frame}, paused by a release ${s.pausedByRelease}, captured ${s.locked}, ` +
+      `focused ${s.focused}, ${s.visible}, last refusal ${s.refused}`;
+    if (Date.now() > deadline) {
+      fail(`the flight ends with the Game Over box (no sign of it after 600 s; ${what})`);
+      return null;
+    }
+    if (Date.now() - since > 5000) {
+      if ((!s.pausedByRelease && s.focused) || nudges >= 5) {
+        fail(`the flight stopped drawing for five seconds (${what})`);
+        return null;
+      }
+      nudges++;
+      console.log(`  the flight stopped (${what}); flying on as a player would`);
+      await page.bringToFront();
+      if (s.pausedByRelease) await page.mouse.click(400, 300);
+      since = Date.now();
+    }
+    await new Promise((r) => setTimeout(r, 250));
+  }
+}
+
 // --- a flight played in the page -----------------------------------------------------------
 async function caseFlight() {
   const page = await newPage(800, 600);
@@ -207,7 +244,7 @@ async function caseFlight() {
   }
 
   // The energy runs out: the Game Over box is a dialog with the counts.
-  const box = await until(page, () => window.orvendale.box, null, 600, 'the flight ends with the Game Over box');
+  const box = await flyToTheEnd(page);
   if (!box) return;
   const last = await frame(page);
   check(box.caption === 'Game Over', `the box's caption: "${box.caption}"`);
