@@ -9,6 +9,7 @@
 #   ORV_FUZZ_BUILD=<folder>   build folder (default build-fuzz)
 #   ORV_FUZZ_ONLY="tga config" run only these harnesses
 #   ORV_FUZZ_JOBS=N           ninja's parallel jobs (default 2)
+#   ORV_FUZZ_PARALLEL=N       harnesses run at once (default: the cores)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-60}"
@@ -57,20 +58,16 @@ dictionary() {
   esac
 }
 
-failed=()
-summary=()
-for h in "${harnesses[@]}"; do
-  bin="$build/fuzz/fuzz_$h"
-  log="$logs/$h.log"
-  work="$build/fuzz-corpus/$h"
+# fuzz_one HARNESS: replays the shipped files and seeds, then fuzzes for SECONDS; its
+# report goes to its log, and one summary line (or FINDING) to <log>.summary.
+fuzz_one() {
+  local h="$1" bin="$build/fuzz/fuzz_$1" log="$logs/$1.log" work="$build/fuzz-corpus/$1"
+  local common dict status=0 files dirs done_line execs cov
   mkdir -p "$work"
   common=(-timeout=10 -rss_limit_mb=2048 -artifact_prefix="$findings/$h-")
   dict="$(dictionary "$h")"
   [ -n "$dict" ] && common+=(-dict="$dict")
   : >"$log"
-
-  echo "== $h: replaying the shipped files and seeds"
-  status=0
   files=($(data_files "$h"))
   if [ ${#files[@]} -gt 0 ]; then
     "$bin" "${common[@]}" "${files[@]}" >>"$log" 2>&1 || status=$?
@@ -81,17 +78,41 @@ for h in "${harnesses[@]}"; do
     "$bin" "${common[@]}" -max_total_time="$seconds" -print_final_stats=1 \
       $([ "$seconds" -eq 0 ] && echo -runs=0) "${dirs[@]}" >>"$log" 2>&1 || status=$?
   fi
-
   done_line="$(grep -E '^#[0-9]+[[:space:]]+DONE' "$log" | tail -1 || true)"
   execs="$(grep -E '^stat::number_of_executed_units:' "$log" | awk '{print $2}' | tail -1 || true)"
   cov="$(sed -nE 's/.*cov: ([0-9]+) ft: ([0-9]+).*/cov \1, ft \2/p' <<<"$done_line")"
   if [ "$status" -ne 0 ]; then
-    failed+=("$h")
-    summary+=("$h: FINDING (exit $status); see $log")
-    echo "-- $h: FINDING; the last lines of its report:"
-    tail -n 30 "$log"
+    echo "FINDING (exit $status); see $log" >"$log.summary"
   else
-    summary+=("$h: ${execs:-?} executions, ${cov:-no coverage line}")
+    echo "${execs:-?} executions, ${cov:-no coverage line}" >"$log.summary"
+  fi
+}
+
+# The harnesses run side by side, as many at once as there are cores (ORV_FUZZ_PARALLEL):
+# each is one process on one core, so CI's minutes of fuzzing cost half as long on two.
+parallel="${ORV_FUZZ_PARALLEL:-$(nproc)}"
+running=0
+for h in "${harnesses[@]}"; do
+  rm -f "$logs/$h.log.summary"
+  echo "== $h: the shipped files and seeds, then ${seconds}s of new inputs"
+  fuzz_one "$h" &
+  running=$((running + 1))
+  if [ "$running" -ge "$parallel" ]; then
+    wait -n || true
+    running=$((running - 1))
+  fi
+done
+wait || true
+
+failed=()
+summary=()
+for h in "${harnesses[@]}"; do
+  line="$(cat "$logs/$h.log.summary" 2>/dev/null || echo "FINDING (it ended without a word); see $logs/$h.log")"
+  summary+=("$h: $line")
+  if [[ "$line" == FINDING* ]]; then
+    failed+=("$h")
+    echo "-- $h: FINDING; the last lines of its report:"
+    tail -n 30 "$logs/$h.log"
   fi
 done
 
