@@ -2,9 +2,11 @@
 // the game's own writer and read back through the game's own reader; the steps of each
 // setting; a file that cannot be written.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -100,6 +102,36 @@ TEST_F(SettingsStore, AFileThatCannotBeWrittenIsLeftAsItWasAndSaysWhy) {
     EXPECT_FALSE(SaveSettings(path_.c_str(), s, &which, 1, &why));
     EXPECT_FALSE(why.empty());
     EXPECT_EQ(Read(), "n_Volume = 10;\n");
+}
+
+TEST_F(SettingsStore, AWriteCutShortByAFullDiskLeavesTheFileAsItWas) {
+    Write("n_Volume = 10;\n");
+    // For the save alone, files may grow to 8 bytes: the new text (14 bytes) is cut short
+    // on its way to the disk, as on a full one.
+    PlayerSettings s;
+    s.Set(Setting::Volume, 3);
+    const Setting which = Setting::Volume;
+    std::string why;
+    struct rlimit before;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    struct rlimit small = before;
+    small.rlim_cur = 8;
+    void (*handler)(int) = signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool saved = SaveSettings(path_.c_str(), s, &which, 1, &why);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &before), 0);
+    signal(SIGXFSZ, handler);
+    EXPECT_FALSE(saved) << "a write cut short was reported as done";
+    EXPECT_FALSE(why.empty()) << "a write cut short says nothing of why";
+    EXPECT_EQ(Read(), "n_Volume = 10;\n") << "a write cut short damaged the settings file";
+    const std::string listing = "ls -A '" + dir_ + "'";
+    FILE* ls = popen(listing.c_str(), "r");
+    ASSERT_NE(ls, nullptr);
+    char name[256] = {};
+    std::string names;
+    while (std::fgets(name, sizeof name, ls) != nullptr) names += name;
+    pclose(ls);
+    EXPECT_EQ(names, "Settings.ini\n") << "a write cut short left something beside the settings file";
 }
 
 TEST_F(SettingsStore, AFileTheGameCannotReadIsNotOverwritten) {
