@@ -22,14 +22,6 @@ namespace {
 
 const char kLockFile[] = "best_flights.lock";
 
-int ProcessId() {
-#ifdef _WIN32
-    return _getpid();
-#else
-    return (int)getpid();
-#endif
-}
-
 // Held while a game reads and rewrites the table. Without a lock file (a folder that
 // cannot be written) the table cannot be written either, and the write says so.
 class FolderLock {
@@ -130,6 +122,14 @@ BestFlights Load(const std::string& folder, FlightEntry* entry) {
 }
 
 }  // namespace
+
+int ProcessId() {
+#ifdef _WIN32
+    return _getpid();
+#else
+    return (int)getpid();
+#endif
+}
 
 bool ReplaceFileWhole(const std::string& from, const std::string& to) {
 #ifdef _WIN32

@@ -35,5 +35,9 @@ BestFlights ReadBestFlights(const std::string& folder);
 bool KeepAsLastFlight(const std::string& folder, const std::string& name, bool inTable,
                       std::string* why);
 
+// This program's process id: part of the names of the temporary files it writes, which no
+// other game running in the same folder writes too.
+int ProcessId();
+
 // Puts `from` in place of `to` in one step (a reader sees the old file or the new one).
 bool ReplaceFileWhole(const std::string& from, const std::string& to);

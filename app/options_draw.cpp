@@ -7,23 +7,9 @@
 #include <string>
 
 #include "app/key_hints.h"
+#include "app/panel_band.h"
 
 namespace {
-
-void Band(float x0, float y0, float x1, float y1, float r, float g, float b, float alpha) {
-    glDisable(GL_TEXTURE_2D);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glColor4f(r, g, b, alpha);
-    glBegin(GL_QUADS);
-    glVertex2f(x0, y0);
-    glVertex2f(x1, y0);
-    glVertex2f(x1, y1);
-    glVertex2f(x0, y1);
-    glEnd();
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-}
 
 const float kLabelX = -0.78f;
 const float kLabelScale = 0.45f;
@@ -33,7 +19,7 @@ const float kHintScale = 0.42f;
 
 void DrawOptionsPanel(const OptionsPanel& panel, BitmapFont& title, BitmapFont& text) {
     // Darker than the results: the pause's own words underneath must not show through.
-    Band(-0.88f, -0.92f, 0.88f, 0.94f, 0.0f, 0.0f, 0.05f, 0.9f);
+    DrawPanelBand(-0.88f, -0.92f, 0.88f, 0.94f, 0.0f, 0.0f, 0.05f, 0.9f);
     const float oldTitle = title.scale;
     const float oldText = text.scale;
 
@@ -44,7 +30,7 @@ void DrawOptionsPanel(const OptionsPanel& panel, BitmapFont& title, BitmapFont& 
     for (int line = 0; line < panel.LineCount(); ++line) {
         const float top = OptionsLineTop(line);
         if (line == panel.chosen)
-            Band(kOptionsLeft, top - kOptionsLineHeight + 0.01f, kOptionsRight, top + 0.005f,
+            DrawPanelBand(kOptionsLeft, top - kOptionsLineHeight + 0.01f, kOptionsRight, top + 0.005f,
                  0.9f, 0.5f, 0.1f, 0.4f);
         title.SetScale(kLabelScale);
         glColor3f(1.0f, 1.0f, 1.0f);

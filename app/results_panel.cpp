@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/key_hints.h"
+#include "app/panel_band.h"
 #include "game/frame_driver.h"
 #include "game/world.h"
 
@@ -42,22 +43,9 @@ void DrawRow(BitmapFont& font, float y, const char* rank, const FlightRow& row) 
     font.DrawString(kColumnX[5], y, row.date.c_str());
 }
 
-void Band(float x0, float y0, float x1, float y1, float r, float g, float b, float alpha) {
-    glDisable(GL_TEXTURE_2D);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glColor4f(r, g, b, alpha);
-    glBegin(GL_QUADS);
-    glVertex2f(x0, y0);
-    glVertex2f(x1, y0);
-    glVertex2f(x1, y1);
-    glVertex2f(x0, y1);
-    glEnd();
-}
-
 void MarkRow(float top, BitmapFont& font) {
     const float height = font.lineHeight * font.scale;
-    Band(-0.78f, top - height - 0.008f, 0.78f, top + 0.008f, 0.9f, 0.5f, 0.1f, 0.4f);
+    DrawPanelBand(-0.78f, top - height - 0.008f, 0.78f, top + 0.008f, 0.9f, 0.5f, 0.1f, 0.4f);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
@@ -76,7 +64,7 @@ void KeepLastPicture(int width, int height) {
 }
 
 void DrawResultsPanel(const ResultsView& view, BitmapFont& title, BitmapFont& text) {
-    Band(-0.86f, -0.86f, 0.86f, 0.94f, 0.0f, 0.0f, 0.05f, 0.72f);
+    DrawPanelBand(-0.86f, -0.86f, 0.86f, 0.94f, 0.0f, 0.0f, 0.05f, 0.72f);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 

@@ -4,24 +4,10 @@
 #include <cstdio>
 #include <cstring>
 
-#ifdef _WIN32
-#include <process.h>
-#else
-#include <unistd.h>
-#endif
-
 #include "app/best_flights_file.h"
 #include "config/config_edit.h"
 
 namespace {
-
-int ProcessId() {
-#ifdef _WIN32
-    return _getpid();
-#else
-    return (int)getpid();
-#endif
-}
 
 // The whole file; an empty text for a missing one. False when it is there but unreadable.
 bool ReadWhole(const char* path, std::string* text, std::string* why) {

@@ -57,14 +57,6 @@ std::vector<std::string> FolderFiles(const std::string& folder) {
     return names;
 }
 
-int OwnProcessId() {
-#ifdef _WIN32
-    return _getpid();
-#else
-    return (int)getpid();
-#endif
-}
-
 // Adds every word of the file `path` to `words`; false when it exists and cannot be read.
 bool AddWords(const std::string& path, std::set<std::string>* words) {
     FILE* f = std::fopen(path.c_str(), "rb");
@@ -111,7 +103,7 @@ int LeftoverProcessId(const std::string& name) {
 }
 
 bool OtherProcessRunning(int pid) {
-    if (pid <= 0 || pid == OwnProcessId()) return false;
+    if (pid <= 0 || pid == ProcessId()) return false;
 #ifdef _WIN32
     HANDLE h = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, (DWORD)pid);
     if (h == nullptr) return GetLastError() == ERROR_ACCESS_DENIED;
