@@ -122,6 +122,16 @@ async function caseReplays() {
     `${(checkingMs / 1000).toFixed(2)} s of the program's time`);
 }
 
+// Presses P and waits for the game to stop drawing: its frame then, or null at the deadline.
+async function pressPToPause(page) {
+  await page.keyboard.press('p');
+  return until(page, async () => {
+    const a = window.orvendale.frame.frame;
+    await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
+    return window.orvendale.frame.frame === a && window.orvendale.frame;
+  }, null, 60, 'P pauses');
+}
+
 // Waits up to ten minutes for the Game Over box while the flight runs out of energy. A
 // flight that stops drawing for five seconds is looked at at once: paused by a lost capture
 // (the browser may let the pointer go late, or again) or by a lost focus, it is flown on as a
@@ -193,12 +203,7 @@ async function caseFlight() {
   if (moved) check(true, `steering right: world x ${before.worldX.toFixed(2)} -> ${moved.worldX.toFixed(2)}`);
 
   // P pauses: the game stops drawing and its clock stands; P again resumes.
-  await page.keyboard.press('p');
-  const paused = await until(page, async () => {
-    const a = window.orvendale.frame.frame;
-    await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
-    return window.orvendale.frame.frame === a && window.orvendale.frame;
-  }, null, 60, 'P pauses');
+  const paused = await pressPToPause(page);
   if (paused) {
     await animationFrames(page, 30);
     const still = await frame(page);
@@ -303,12 +308,7 @@ async function caseOptions() {
   await page.click('#fly');
   if (!await until(page, () => window.orvendale.frame, null, 120, 'the click starts the game')) return;
   const shipped = await page.evaluate(settingsText);
-  await page.keyboard.press('p');
-  const paused = await until(page, async () => {
-    const a = window.orvendale.frame.frame;
-    await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
-    return window.orvendale.frame.frame === a && window.orvendale.frame;
-  }, null, 60, 'P pauses');
+  const paused = await pressPToPause(page);
   if (!paused) return;
   const saves = await page.evaluate(() => Module.orvStandIn.saves);
   await page.keyboard.press('o');
