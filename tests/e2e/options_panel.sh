@@ -54,6 +54,12 @@ if len(s) < 44100 * 3: sys.exit("only %d samples of sound" % len(s))
 print("%.1f" % math.sqrt(sum(v * v for v in s) / len(s)))' "$1" 2>&1
 }
 
+# heard RAW: waits until RAW holds those 1.5 s of sound. SDL's disk writer writes at the
+# sound's own pace, so a short run may end before it has them.
+heard() {
+  e2e_poll 30 level "$1" >/dev/null || e2e_fail "no sound heard: $(level "$1")"
+}
+
 xdotool mousemove 320 240
 play "$first" "$E2E_WORK/first.raw"
 up "$first" "before the pause"
@@ -74,6 +80,7 @@ up "$first" "after the panel"
 turned="$UP_DY"
 echo "moving the mouse up moved the world $normal before the panel and $turned after it"
 e2e_check "$normal * $turned < 0" "the panel turned the vertical steering over (world y $normal, then $turned)"
+heard "$E2E_WORK/first.raw"
 e2e_key Escape
 e2e_wait_exit 15
 [ "$E2E_RC" == "0" ] || e2e_fail "exit code $E2E_RC, expected 0"
@@ -93,6 +100,7 @@ xdotool mousemove 320 240
 play "$second" "$E2E_WORK/second.raw"
 up "$second" "at the next start"
 again="$UP_DY"
+heard "$E2E_WORK/second.raw"
 e2e_key Escape
 e2e_wait_exit 15
 echo "at the next start moving the mouse up moved the world $again"
