@@ -96,6 +96,8 @@ void GetFlight(App& app, const httplib::Request& req, httplib::Response& res) {
         return Json(res, 200, {{"id", st->id}, {"state", "refused"}, {"reason", st->reason}});
     json body = json::parse(EntryJson(st->entry));
     body["state"] = "exact";
+    // The board's size beside the rank: a player's "#12 of 340" in one request.
+    body["of"] = app.store.ExactCount();
     Json(res, 200, body);
 }
 

@@ -36,7 +36,7 @@ expect(verdict["state"] == "exact", "flight 1: %r" % verdict)
 score = expected[0].split("; score ")[1]
 expect("%s, caught %d/%d/%d" % (verdict["seconds"], verdict["atoms"], verdict["flowers"], verdict["fractals"])
        == score, "the board's score %r is not the check's %r (the client said 999.99)" % (verdict, score))
-expect(verdict["rank"] == 1, "the only flight ranks first: %r" % verdict)
+expect(verdict["rank"] == 1 and verdict["of"] == 1, "the only flight ranks first of one: %r" % verdict)
 
 status, _, again = board.post_flight(flights[0], "Ada", token)
 expect(status == 202 and again["id"] == first["id"] and again["duplicate"], "the same file again: %r" % again)
@@ -73,8 +73,9 @@ status, listing = board.get_json("/api/board")
 expect(status == 200 and [e["id"] for e in listing["entries"]] == order,
        "the board's order %r, the ranking's %r" % (listing, order))
 for rank, e in enumerate(listing["entries"], 1):
-    expect(e["rank"] == rank and board.get_json("/api/flights/%d" % e["id"])[1]["rank"] == rank,
-           "rank of %r" % e)
+    state = board.get_json("/api/flights/%d" % e["id"])[1]
+    expect(e["rank"] == rank and state["rank"] == rank and state["of"] == listing["total"],
+           "rank of %r: %r" % (e, state))
 status, _, html = board.request("GET", "/board")
 html = html.decode()
 expect(status == 200 and "&lt;i&gt;Bob&lt;/i&gt; &amp; &#39;co&#39;" in html and "<i>Bob</i>" not in html,
