@@ -6,7 +6,9 @@
 #include <string>
 
 #include "app/best_flights_file.h"
+#include "app/board_sender.h"
 #include "app/local_time.h"
+#include "app/options.h"
 #include "app/replay_session.h"
 #include "app/results_panel.h"
 #include "app/shell.h"
@@ -30,6 +32,7 @@ namespace {
 
 bool g_results = false;
 ResultsView g_view;  // the results on show, drawn again when the options panel closes
+unsigned g_boardNewsShown = 0;  // the board sender's news the results show
 bool g_sessionDue = false;  // the flight's recording begins at the loop's next idle pass
 int g_flights = 0;
 std::string g_recording;  // this flight's recording in the game's folder; "" for none
@@ -128,21 +131,41 @@ void ShowResults() {
             std::remove(g_recording.c_str());
         } else if (recorded) {
             std::string keepWhy;
-            if (!KeepAsLastFlight("", g_recording, entry.written && entry.rank >= 0, &keepWhy))
+            const bool kept = KeepAsLastFlight("", g_recording, entry.written && entry.rank >= 0, &keepWhy);
+            if (!kept)
                 entry.notes.push_back(std::string("orvendale: ") + kLastFlightFile +
                                       " cannot be written (" + keepWhy + ").");
+            // A new best goes to the player's world board, when they have one.
+            std::string sendWhy;
+            if (entry.newBest && BoardSenderStarted() &&
+                !SendToBoard(kept ? kLastFlightFile : g_recording, &sendWhy))
+                entry.notes.push_back("orvendale: this flight is not sent to the world board: " +
+                                      sendWhy + ".");
         }
         for (const std::string& note : entry.notes) std::fprintf(stderr, "%s\n", note.c_str());
         std::fflush(stderr);
     }
     g_recording.clear();
     if (view.newBest) PlayNewBestFigure();
+    if (!ReplayingSession()) view.board = BoardLine();
+    g_boardNewsShown = BoardNews();
     g_view = view;
     if (drawFrames) DrawResults(view);
 }
 
 void RedrawResults() {
     if (g_results && drawFrames) DrawResults(g_view);
+}
+
+void ShowBoardNews() {
+    const unsigned news = BoardNews();
+    if (news == g_boardNewsShown) return;
+    g_boardNewsShown = news;
+    if (!g_results || ReplayingSession()) return;
+    g_view.board = BoardLine();
+    // Under the options panel the line waits until the panel closes and the results come
+    // back.
+    if (!OptionsOpen()) RedrawResults();
 }
 
 void EndFlights() {
