@@ -10,6 +10,7 @@
 #include "app/exit_codes.h"
 #include "app/options.h"
 #include "platform/starter_note.h"
+#include "platform/where_it_runs.h"
 
 namespace {
 
@@ -21,6 +22,8 @@ bool Stop(int* exitCode, int code, const std::string& text) {
 
 // --send FILE: the same exchange the game's sender makes, waited on here.
 bool SendByHand(const std::string& file, int* exitCode) {
+    // The page has no command line of its own, and sends from its JavaScript.
+    if (ORV_RUNS_IN_PAGE) return Stop(exitCode, kExitUsage, "orvendale: --send is not for the page.");
     const BoardSettings board = ReadBoardSettings(kSettingsFile);
     if (!board.On())
         return Stop(exitCode, kExitUsage,
