@@ -13,6 +13,10 @@ const char kUsageText[] =
     "                                       (exit 0 exact, 1 a frame differs, 2 FILE unusable)\n"
     "       orvendale --check FILE          the same by the game's rules alone, drawing nothing\n"
     "       orvendale --data-hash           print the hash of the data files replays hold\n"
+    "       orvendale --board URL --name NAME\n"
+    "                                       send new best flights to this world board under\n"
+    "                                       this name from now on (kept in Settings.ini), and play\n"
+    "       orvendale --send FILE           send a kept flight to the world board\n"
     "       orvendale --help                print this and exit\n"
     "  --window     play in a window, leaving the display's mode as it is\n"
     "  --size WxH   the window's width and height for this run instead of Settings.ini's\n"
@@ -93,7 +97,7 @@ LaunchOptions ParseLaunchOptions(const char* commandLine) {
     LaunchOptions usage;
     usage.mode = Mode::Usage;
     bool record = false, replay = false, check = false, help = false, dataHash = false;
-    std::string checkFile;
+    std::string checkFile, sendFile;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         const bool haveNext = i + 1 < args.size();
@@ -114,6 +118,12 @@ LaunchOptions ParseLaunchOptions(const char* commandLine) {
             help = true;
         } else if (arg == "--data-hash" && !dataHash) {
             dataHash = true;
+        } else if (arg == "--send" && sendFile.empty() && haveNext && IsFile(args[i + 1])) {
+            sendFile = args[++i];
+        } else if (arg == "--board" && o.board.empty() && haveNext && IsFile(args[i + 1])) {
+            o.board = args[++i];
+        } else if (arg == "--name" && o.name.empty() && haveNext && IsFile(args[i + 1])) {
+            o.name = args[++i];
         } else {
             return usage;
         }
@@ -123,6 +133,15 @@ LaunchOptions ParseLaunchOptions(const char* commandLine) {
         o.mode = help ? Mode::Help : Mode::DataHash;
         return o;
     }
+    if (!sendFile.empty()) {
+        if (args.size() != 2) return usage;
+        o.mode = Mode::Send;
+        o.file = sendFile;
+        return o;
+    }
+    // The board and the name are the player's, for play: not for a recording or a replay.
+    if ((!o.board.empty() || !o.name.empty()) && (record || replay || check || !checkFile.empty()))
+        return usage;
     if (!checkFile.empty()) {
         // The rules alone need no window: nothing else goes with it.
         if (record || replay || o.window || o.width != 0) return usage;

@@ -13,7 +13,8 @@ std::vector<std::string> SplitCommandLine(const char* commandLine);
 struct LaunchOptions {
     // Check: a replay checked as it is drawn. RulesCheck: checked by the game's rules
     // alone, drawing nothing. DataHash: print the data files' hash.
-    enum class Mode { Play, Record, Replay, Check, RulesCheck, DataHash, Help, Usage };
+    // Send: a kept flight sent to the world board by hand.
+    enum class Mode { Play, Record, Replay, Check, RulesCheck, DataHash, Send, Help, Usage };
     Mode mode = Mode::Play;
     std::string file;
     // --window: a window of the size, the display's mode left as it is.
@@ -21,12 +22,17 @@ struct LaunchOptions {
     // --size WIDTHxHEIGHT: this run's size instead of the settings file's; 0 when not given.
     int width = 0;
     int height = 0;
+    // --board URL and --name NAME: the world board and the player's name there, kept in the
+    // settings file before play; empty when not given.
+    std::string board;
+    std::string name;
 };
 
 // No arguments: Play. "--record FILE", "--replay FILE", "--replay FILE --check", the
 // options in any order; "--check FILE": RulesCheck; "--window" and "--size
 // WIDTHxHEIGHT" with play, "--size" also with --record (the file keeps the size; a
-// replay takes it from there). "--help" alone: Help; "--data-hash" alone: DataHash.
+// replay takes it from there). "--help" alone: Help; "--data-hash" alone: DataHash;
+// "--send FILE" alone: Send. "--board URL" and "--name NAME", either or both, with play.
 // Anything else, a repeated option or a size the settings file would refuse too: Usage.
 LaunchOptions ParseLaunchOptions(const char* commandLine);
 

@@ -6,7 +6,9 @@
 #include <string>
 
 #include "app/best_flights_file.h"
+#include "app/board_sender.h"
 #include "app/local_time.h"
+#include "app/options.h"
 #include "app/replay_session.h"
 #include "app/results_panel.h"
 #include "app/shell.h"
@@ -30,6 +32,8 @@ namespace {
 
 bool g_results = false;
 ResultsView g_view;  // the results on show, drawn again when the options panel closes
+unsigned g_boardNewsShown = 0;  // the board sender's news the results show
+bool g_boardFollowed = false;   // the results show this flight's line from the board
 bool g_sessionDue = false;  // the flight's recording begins at the loop's next idle pass
 int g_flights = 0;
 std::string g_recording;  // this flight's recording in the game's folder; "" for none
@@ -107,6 +111,7 @@ void ShowResults() {
     bool recorded = false;
     std::string why;
     if (!g_recording.empty()) recorded = EndFlightSession(&why);
+    bool sent = false;  // to the world board, whose line the results then follow
 
     if (ReplayingSession()) {
         // A replay shows the flight against the table as it is, and keeps nothing; a check
@@ -128,21 +133,44 @@ void ShowResults() {
             std::remove(g_recording.c_str());
         } else if (recorded) {
             std::string keepWhy;
-            if (!KeepAsLastFlight("", g_recording, entry.written && entry.rank >= 0, &keepWhy))
+            const bool kept = KeepAsLastFlight("", g_recording, entry.written && entry.rank >= 0, &keepWhy);
+            if (!kept)
                 entry.notes.push_back(std::string("orvendale: ") + kLastFlightFile +
                                       " cannot be written (" + keepWhy + ").");
+            // A new best goes to the player's world board, when they have one.
+            std::string sendWhy;
+            if (entry.newBest && BoardSenderStarted()) {
+                sent = SendToBoard(kept ? kLastFlightFile : g_recording, &sendWhy);
+                if (!sent)
+                    entry.notes.push_back("orvendale: this flight is not sent to the world board: " +
+                                          sendWhy + ".");
+            }
         }
         for (const std::string& note : entry.notes) std::fprintf(stderr, "%s\n", note.c_str());
         std::fflush(stderr);
     }
     g_recording.clear();
     if (view.newBest) PlayNewBestFigure();
+    g_boardFollowed = sent;
+    if (sent) view.board = BoardLine();
+    g_boardNewsShown = BoardNews();
     g_view = view;
     if (drawFrames) DrawResults(view);
 }
 
 void RedrawResults() {
     if (g_results && drawFrames) DrawResults(g_view);
+}
+
+void ShowBoardNews() {
+    const unsigned news = BoardNews();
+    if (news == g_boardNewsShown) return;
+    g_boardNewsShown = news;
+    if (!g_results || !g_boardFollowed) return;
+    g_view.board = BoardLine();
+    // Under the options panel the line waits until the panel closes and the results come
+    // back.
+    if (!OptionsOpen()) RedrawResults();
 }
 
 void EndFlights() {

@@ -52,5 +52,9 @@ void ShowResults();
 // The results drawn again over the kept picture, as they were shown.
 void RedrawResults();
 
+// The loop calls this before it sleeps: when the world board's line (board_sender.h) has
+// changed since the results showed it, they are drawn again with the new line.
+void ShowBoardNews();
+
 // At the program's end: a flight still in the air is kept as the last flight.
 void EndFlights();

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/board_command.h"
 #include "app/command_line.h"
 #include "app/engine_log.h"
 #include "app/exit_codes.h"
@@ -71,6 +72,7 @@ bool BeginReplaySession(const char* commandLine, int* width, int* height, bool* 
         *exitCode = kExitPlayed;
         return false;
     }
+    if (!RunBoardOptions(o, exitCode)) return false;
     // The settings' own wish for a window counts only in plain play: a recording of a
     // whole session is played as its display was made, which its file cannot say yet.
     *inWindow = o.window || (o.mode == Mode::Play && *inWindow);

@@ -88,6 +88,11 @@ void DrawResultsPanel(const ResultsView& view, BitmapFont& title, BitmapFont& te
                   score, view.flight.collected[0], view.flight.collected[1],
                   view.flight.collected[2]);
     text.DrawString(-0.74f, 0.55f, line);
+    if (!view.board.empty()) {
+        // Beside the score: the flight's place in the world, or how its sending goes.
+        glColor3f(0.55f, 0.95f, 1.0f);
+        text.DrawString(0.0f, 0.66f, view.board.c_str());
+    }
 
     float y = kHeadTop;
     glColor3f(0.6f, 0.7f, 0.8f);

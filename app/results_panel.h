@@ -4,6 +4,8 @@
 // Everything is placed in normalised device coordinates, so it reads alike at every size.
 #pragma once
 
+#include <string>
+
 #include "app/best_flights.h"
 #include "assets/bitmap_font.h"
 
@@ -12,6 +14,7 @@ struct ResultsView {
     int rank = -1;         // this flight's row in `table`; -1 when it did not enter
     bool newBest = false;  // first, above every flight before it
     BestFlights table;
+    std::string board;     // what the world board says of this flight ("" for nothing)
 };
 
 // Keeps the picture now in the back buffer (the last frame, before it is presented) as the

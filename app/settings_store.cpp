@@ -45,23 +45,20 @@ bool WriteWhole(const std::string& path, const std::string& text, std::string* w
 
 }  // namespace
 
-bool SaveSettings(const char* fileName, const PlayerSettings& settings, const Setting* which,
-                  int count, std::string* why) {
+const char* EditProblem(ConfigEditResult r) {
+    switch (r) {
+        case ConfigEditResult::Changed: return nullptr;
+        case ConfigEditResult::Unreadable: return "it does not read as settings";
+        case ConfigEditResult::Unwritable: return "cannot be written in the file";
+        default: return "cannot be changed alone";
+    }
+}
+
+bool EditSettingsFile(const char* fileName, const SettingsEdit& edit, std::string* why) {
     std::string text;
     if (!ReadWhole(fileName, &text, why)) return false;
     if (text.empty()) text = "// Orvendale settings (the game's options panel writes here too).\n";
-    for (int i = 0; i < count; ++i) {
-        const SettingInfo& info = InfoOf(which[i]);
-        const ConfigEditResult r = SetConfigInt(&text, info.key, settings.Get(which[i]), info.comment);
-        if (r == ConfigEditResult::Unreadable) {
-            *why = "it does not read as settings";
-            return false;
-        }
-        if (r != ConfigEditResult::Changed) {
-            *why = std::string(info.key) + " cannot be changed alone";
-            return false;
-        }
-    }
+    if (!edit(&text, why)) return false;
     const std::string temporary =
         std::string(fileName) + "." + std::to_string(ProcessId()) + ".tmp";
     if (!WriteWhole(temporary, text, why)) return false;
@@ -71,4 +68,23 @@ bool SaveSettings(const char* fileName, const PlayerSettings& settings, const Se
         return false;
     }
     return true;
+}
+
+bool SaveSettings(const char* fileName, const PlayerSettings& settings, const Setting* which,
+                  int count, std::string* why) {
+    return EditSettingsFile(fileName, [&](std::string* text, std::string* problem) {
+        for (int i = 0; i < count; ++i) {
+            const SettingInfo& info = InfoOf(which[i]);
+            const ConfigEditResult r = SetConfigInt(text, info.key, settings.Get(which[i]), info.comment);
+            if (r == ConfigEditResult::Unreadable) {
+                *problem = EditProblem(r);
+                return false;
+            }
+            if (r != ConfigEditResult::Changed) {
+                *problem = std::string(info.key) + " " + EditProblem(r);
+                return false;
+            }
+        }
+        return true;
+    }, why);
 }

@@ -37,26 +37,6 @@ bool EndsWith(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-// The names of the files in `folder`.
-std::vector<std::string> FolderFiles(const std::string& folder) {
-    std::vector<std::string> names;
-#ifdef _WIN32
-    WIN32_FIND_DATAA found;
-    HANDLE h = FindFirstFileA((folder + "*").c_str(), &found);
-    if (h == INVALID_HANDLE_VALUE) return names;
-    do {
-        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(found.cFileName);
-    } while (FindNextFileA(h, &found));
-    FindClose(h);
-#else
-    DIR* d = opendir(folder.empty() ? "." : folder.c_str());
-    if (d == nullptr) return names;
-    while (const dirent* e = readdir(d)) names.push_back(e->d_name);
-    closedir(d);
-#endif
-    return names;
-}
-
 // Adds every word of the file `path` to `words`; false when it exists and cannot be read.
 bool AddWords(const std::string& path, std::set<std::string>* words) {
     FILE* f = std::fopen(path.c_str(), "rb");

@@ -47,6 +47,30 @@ bool ReadsBack(const std::string& text, const char* name, int value) {
     return config.GetInt(name, &got) == ConfigOk && got == value;
 }
 
+bool ReadsBack(const std::string& text, const char* name, const std::string& value) {
+    ConfigFile config;
+    if (config.ParseText(text.data(), text.size()) != ConfigOk) return false;
+    std::string got;
+    return config.GetString(name, &got) == ConfigOk && got == value;
+}
+
+// A string as the tokenizer reads it back: quotes and backslashes escaped. Text the
+// syntax cannot hold (a line end or another control character, a 0, or "//" and "/*",
+// which start comments even inside quotes) gives false.
+bool Quoted(const std::string& value, std::string* literal) {
+    *literal = "\"";
+    for (size_t i = 0; i < value.size(); ++i) {
+        const unsigned char c = (unsigned char)value[i];
+        if (c < 0x20 || c == 0x7f) return false;
+        if (c == '/' && i + 1 < value.size() && (value[i + 1] == '/' || value[i + 1] == '*'))
+            return false;
+        if (c == '"' || c == '\\') *literal += '\\';
+        *literal += (char)c;
+    }
+    *literal += '"';
+    return true;
+}
+
 bool Readable(const std::string& text) {
     ConfigFile config;
     return config.ParseText(text.data(), text.size()) == ConfigOk;
@@ -58,9 +82,11 @@ std::string LineEnd(const std::string& text) {
     return lf != std::string::npos && lf > 0 && text[lf - 1] == '\r' ? "\r\n" : "\n";
 }
 
-}  // namespace
-
-ConfigEditResult SetConfigInt(std::string* text, const char* name, int value, const char* comment) {
+// Puts `literal` as the value of `name`'s definition, or adds one; the result must read
+// back as `value`.
+template <class Value>
+ConfigEditResult SetValue(std::string* text, const char* name, const std::string& literal,
+                          const Value& value, const char* comment) {
     if (!Readable(*text)) return ConfigEditResult::Unreadable;
     std::vector<Span> spans;
     if (!Spans().Read(*text, &spans)) return ConfigEditResult::Unreadable;
@@ -81,19 +107,31 @@ ConfigEditResult SetConfigInt(std::string* text, const char* name, int value, co
         const bool referred = i > 0 && spans[i - 1].kind == TokenAssign;
         if (!defines || referred) return ConfigEditResult::Tangled;
     }
-    const std::string number = std::to_string(value);
     if (found < spans.size()) {
         const Span& v = spans[found];
         const std::string old = text->substr((size_t)v.begin, (size_t)(v.end - v.begin));
         if (old.find('\n') != std::string::npos) return ConfigEditResult::Tangled;
-        edited.replace((size_t)v.begin, (size_t)(v.end - v.begin), number);
+        edited.replace((size_t)v.begin, (size_t)(v.end - v.begin), literal);
     } else {
         const std::string end = LineEnd(*text);
         if (!edited.empty() && edited.back() != '\n') edited += end;
         if (comment != nullptr && comment[0] != '\0') edited += std::string("// ") + comment + end;
-        edited += std::string(name) + " = " + number + ";" + end;
+        edited += std::string(name) + " = " + literal + ";" + end;
     }
     if (!ReadsBack(edited, name, value)) return ConfigEditResult::Tangled;
     *text = edited;
     return ConfigEditResult::Changed;
+}
+
+}  // namespace
+
+ConfigEditResult SetConfigInt(std::string* text, const char* name, int value, const char* comment) {
+    return SetValue(text, name, std::to_string(value), value, comment);
+}
+
+ConfigEditResult SetConfigString(std::string* text, const char* name, const std::string& value,
+                                 const char* comment) {
+    std::string literal;
+    if (!Quoted(value, &literal)) return ConfigEditResult::Unwritable;
+    return SetValue(text, name, literal, value, comment);
 }

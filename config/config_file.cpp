@@ -10,7 +10,7 @@ namespace {
 // deeper than the limit, or a cycle such as "a = b; b = a;", ends with ConfigTooDeep
 // instead of going on without end. Each name a lookup visits counts as one level, held
 // until the lookup returns, exactly as if every reference were a nested call.
-enum { NestInt, NestChar, NestReal, NestListLength, NestRealList, NestKinds };
+enum { NestInt, NestChar, NestReal, NestListLength, NestRealList, NestString, NestKinds };
 int g_nesting[NestKinds];
 
 bool IsListElement(int kind) {
@@ -230,6 +230,15 @@ int ConfigFile::GetInt(const char* name, int* out) {
         default:
             return ConfigWrongKind;
     }
+}
+
+int ConfigFile::GetString(const char* name, std::string* out) {
+    Nesting nesting(NestString);
+    int v = 0;
+    if (int result = Resolve(name, nesting, &v)) return result;
+    if (tokens[v].kind != TokenString) return ConfigWrongKind;
+    *out = tokens[v].text != nullptr ? tokens[v].text : "";
+    return ConfigOk;
 }
 
 int ConfigFile::GetChar(const char* name, char* out) {

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <string>
 
 #include "config/tokenizer.h"
 
@@ -42,6 +43,8 @@ public:
     int GetInt(const char* name, int* out);
     int GetChar(const char* name, char* out);
     int GetReal(const char* name, float* out);
+    // A string, its adjacent parts joined ("a" "b" is "ab").
+    int GetString(const char* name, std::string* out);
     int GetListLength(const char* name, int* out);
     // Writes at most maxCount reals; identifier elements are looked up with GetReal.
     int GetRealList(const char* name, float* out, int maxCount);

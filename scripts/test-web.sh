@@ -4,8 +4,9 @@
 # print, for every kept replay, the line the desktop program prints checking it, its
 # picture of a replay's frame must show what the desktop's shows, and a flight played in
 # the page must check exact on the desktop; so this needs the desktop build too
-# (scripts/build.sh, build/ by default). Last, the world board serves the page and a flight
-# that the page plays from its Watch link (board/tests/e2e/watch_test.py).
+# (scripts/build.sh, build/ by default). Last, the world board serves the page: a flight
+# that the page plays from its Watch link (board/tests/e2e/watch_test.py), and a flight
+# flown in the page and sent to the board with the player's consent (send_test.py).
 #   scripts/test-web.sh [DESKTOP_BUILD_DIR]
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
@@ -62,4 +63,8 @@ echo "== A flight on the world board, watched in the page the board serves"
 [ -x "$DESKTOP/board/orvendale-board" ] ||
   { echo "no world board in $DESKTOP (scripts/build.sh makes it)"; exit 1; }
 python3 "$ROOT/board/tests/e2e/watch_test.py" "$DESKTOP/board/orvendale-board" "$DESKTOP/orvendale-check" \
+  "$ROOT/data" "$ROOT/tests/replays" "$SITE"
+
+echo "== A flight flown in the page the world board serves, sent to that board"
+python3 "$ROOT/board/tests/e2e/send_test.py" "$DESKTOP/board/orvendale-board" "$DESKTOP/orvendale-check" \
   "$ROOT/data" "$ROOT/tests/replays" "$SITE"

@@ -2,6 +2,8 @@
 // steering and the frames, and the shutdown.
 #include <windows.h>
 
+#include "app/board_sender.h"
+#include "app/board_settings.h"
 #include "app/engine_log.h"
 #include "app/exit_codes.h"
 #include "app/flight.h"
@@ -19,6 +21,11 @@
 
 #include <string>
 
+namespace {
+// How often the results look for the world board's news while it may come.
+const DWORD kBoardNewsPollMs = 100;
+}  // namespace
+
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCommand) {
     playerSettings = ReadPlayerSettings(kSettingsFile);
     screenWidth = playerSettings.Get(Setting::Width);
@@ -29,6 +36,11 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCom
     if (!BeginReplaySession(commandLine, &screenWidth, &screenHeight, &inWindow, &early))
         return early;
     StartLog();
+    // The player's world board, when they chose one: never in a replay or a check.
+    if (!ReplayingSession()) {
+        const BoardSettings board = ReadBoardSettings(kSettingsFile);
+        if (board.On()) StartBoardSender(board, "");
+    }
 
     LARGE_INTEGER frequency;
     QueryPerformanceFrequency(&frequency);
@@ -111,12 +123,15 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCom
             // it did when a game over was the end.
             if (!(game.energy > 0.0f) && !ResultsShowing()) ShowResults();
             DrawDueOptions();
+            ShowBoardNews();
             // Paused, or showing the results: sleep until the next message (P, Escape,
             // Space, a close) instead of spinning a core on an empty queue. A pad's
             // buttons send no message, so with a pad there the game wakes now and then
-            // to look.
+            // to look; while the world board's line may change, it wakes to show it.
             if (AnyGamepad(pads))
                 MsgWaitForMultipleObjects(0, nullptr, FALSE, kPausedPadPollMs, QS_ALLINPUT);
+            else if (BoardBusy())
+                MsgWaitForMultipleObjects(0, nullptr, FALSE, kBoardNewsPollMs, QS_ALLINPUT);
             else
                 WaitMessage();
         }

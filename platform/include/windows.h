@@ -38,6 +38,13 @@ typedef char CHAR;
 typedef CHAR* LPSTR;
 typedef const CHAR* LPCSTR;
 typedef void* LPVOID;
+typedef DWORD* LPDWORD;
+typedef ULONG_PTR DWORD_PTR;
+// Wide text is the machine's wchar_t (32 bits here, 16 on Windows): the game passes only
+// ASCII through it.
+typedef wchar_t WCHAR;
+typedef WCHAR* LPWSTR;
+typedef const WCHAR* LPCWSTR;
 typedef void* HANDLE;
 
 #define ORV_DECLARE_HANDLE(name) struct name##__ { int unused; }; typedef struct name##__* name
@@ -316,6 +323,10 @@ LONG ChangeDisplaySettingsA(DEVMODEA* mode, DWORD flags);
 // The display's modes, one a call from index 0 on (FALSE past the last). Not recorded in
 // a replay: the game only shows them (the options panel's window sizes).
 BOOL EnumDisplaySettingsA(LPCSTR device, DWORD modeIndex, DEVMODEA* mode);
+
+// The calling thread's last error code, which a failed call sets.
+DWORD GetLastError(void);
+void SetLastError(DWORD error);
 
 // Performance counter.
 BOOL QueryPerformanceCounter(LARGE_INTEGER* count);

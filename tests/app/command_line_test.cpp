@@ -78,6 +78,11 @@ TEST(CommandLineTest, OptionsTable) {
         {"--check game.orvr", Mode::RulesCheck, "game.orvr"},
         {"--check \"a b.orvr\"", Mode::RulesCheck, "a b.orvr"},
         {"--data-hash", Mode::DataHash, ""},
+        {"--send flight.orvr", Mode::Send, "flight.orvr"},
+        {"--send", Mode::Usage, ""},
+        {"--send a.orvr --window", Mode::Usage, ""},
+        {"--send a.orvr --send b.orvr", Mode::Usage, ""},
+        {"--send a.orvr --board http://h", Mode::Usage, ""},
         {"--check a.orvr --replay b.orvr", Mode::Usage, ""},
         {"--check a.orvr --record b.orvr", Mode::Usage, ""},
         {"--check a.orvr --window", Mode::Usage, ""},
@@ -157,6 +162,37 @@ TEST(CommandLineTest, WindowSizeAndHelpTable) {
         EXPECT_EQ(o.window, c.window) << c.line;
         EXPECT_EQ(o.width, c.width) << c.line;
         EXPECT_EQ(o.height, c.height) << c.line;
+    }
+}
+
+// --board and --name: set before plain play, never with a recording, a replay or a check.
+TEST(CommandLineTest, BoardAndNameTable) {
+    using Mode = LaunchOptions::Mode;
+    struct Case {
+        const char* line;
+        Mode mode;
+        const char* board;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"--board http://127.0.0.1:8080 --name Ada", Mode::Play, "http://127.0.0.1:8080", "Ada"},
+        {"--name \"Ada L\" --board https://b.example --window", Mode::Play, "https://b.example", "Ada L"},
+        {"--name Bo", Mode::Play, "", "Bo"},
+        {"--board https://b.example", Mode::Play, "https://b.example", ""},
+        {"--board", Mode::Usage, "", ""},
+        {"--name --board https://b.example", Mode::Usage, "", ""},
+        {"--name a --name b", Mode::Usage, "", ""},
+        {"--board https://b.example --record a.orvr", Mode::Usage, "", ""},
+        {"--name Ada --replay a.orvr", Mode::Usage, "", ""},
+        {"--name Ada --check a.orvr", Mode::Usage, "", ""},
+        {"--name Ada --help", Mode::Usage, "", ""},
+    };
+    for (const Case& c : cases) {
+        const LaunchOptions o = ParseLaunchOptions(c.line);
+        EXPECT_EQ(o.mode, c.mode) << c.line;
+        if (o.mode == Mode::Usage) continue;
+        EXPECT_EQ(o.board, c.board) << c.line;
+        EXPECT_EQ(o.name, c.name) << c.line;
     }
 }
 

@@ -98,4 +98,45 @@ TEST(ConfigEdit, ATextThatCannotBeChangedAloneIsLeftAsItWas) {
     }
 }
 
+TEST(ConfigEdit, AStringIsWrittenQuotedAndReadsBackAsGiven) {
+    struct Case {
+        const char* what;
+        const char* before;
+        const char* value;
+        ConfigEditResult result;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"added to an empty file", "", "board.example.org", ConfigEditResult::Changed,
+         "// the board\ns_Host = \"board.example.org\";\n"},
+        {"changed in place, the comment after it kept", "s_Host = \"old\"; // where\nn_Volume = 5;\n",
+         "new.example.org", ConfigEditResult::Changed,
+         "s_Host = \"new.example.org\"; // where\nn_Volume = 5;\n"},
+        {"quotes and backslashes escaped", "", "A \"B\" \\C", ConfigEditResult::Changed,
+         "// the board\ns_Host = \"A \\\"B\\\" \\\\C\";\n"},
+        {"UTF-8 kept byte for byte", "", "\xc5\x81" "ad\xc3\xa1", ConfigEditResult::Changed,
+         "// the board\ns_Host = \"\xc5\x81" "ad\xc3\xa1\";\n"},
+        {"the empty string", "s_Host = \"x\";\n", "", ConfigEditResult::Changed, "s_Host = \"\";\n"},
+        {"a number where the string goes becomes the string", "s_Host = 5;\n", "five",
+         ConfigEditResult::Changed, "s_Host = \"five\";\n"},
+        {"two joined parts cannot be changed as one", "s_Host = \"a\" \"b\";\n", "c",
+         ConfigEditResult::Tangled, "s_Host = \"a\" \"b\";\n"},
+        {"// would start a comment even between quotes", "", "http://board", ConfigEditResult::Unwritable, ""},
+        {"/* would start a comment even between quotes", "", "a/*b", ConfigEditResult::Unwritable, ""},
+        {"a line end", "", "a\nb", ConfigEditResult::Unwritable, ""},
+        {"a tab", "", "a\tb", ConfigEditResult::Unwritable, ""},
+    };
+    for (const Case& c : cases) {
+        std::string text = c.before;
+        EXPECT_EQ(SetConfigString(&text, "s_Host", c.value, "the board"), c.result) << c.what;
+        EXPECT_EQ(text, c.after) << c.what;
+        if (c.result != ConfigEditResult::Changed) continue;
+        ConfigFile config;
+        ASSERT_EQ(config.ParseText(text.data(), text.size()), ConfigOk) << c.what;
+        std::string got = "<none>";
+        EXPECT_EQ(config.GetString("s_Host", &got), ConfigOk) << c.what;
+        EXPECT_EQ(got, c.value) << c.what;
+    }
+}
+
 }  // namespace

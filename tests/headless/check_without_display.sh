@@ -14,7 +14,7 @@ errors="$(mktemp /tmp/orvendale-headless-err.XXXXXX)"
 trap 'rm -rf "$work" "$errors"' EXIT
 
 linked="$(ldd "$check")" || fail "ldd cannot read $check"
-for lib in libSDL2 libGL libGLU libGLX libEGL libX11 libwayland libasound libpulse; do
+for lib in libSDL2 libGL libGLU libGLX libEGL libX11 libwayland libasound libpulse libcurl; do
   grep -q "$lib" <<<"$linked" && fail "orvendale-check links $lib:
 $linked"
 done

@@ -181,6 +181,8 @@ async function caseFlight() {
   const first = await until(page, () => window.orvendale.frame, null, 120, 'the click starts the game');
   if (!first) return;
   check(await page.isHidden('#cover'), 'the cover goes once the game starts');
+  check(await page.evaluate(() => !window.orvBoard.available && document.getElementById('board').hidden),
+    'a page that no world board serves offers no sending');
   check(await page.evaluate(() => Module.orvStandIn.audio !== null), 'the click made the sound\'s audio context');
   const size = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
   check(size[0] === 800 && size[1] === 600, `the game's window is the page's size (${size})`);

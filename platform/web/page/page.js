@@ -18,6 +18,8 @@
   const hook = window.orvendale = {
     output: [], errors: [], exitCode: null, started: false, ready: false, shot: null,
     checkMs: null,
+    // What the world board said of the last flight sent ("" for nothing).
+    get board() { return window.orvBoard.line; },
     get frame() { return Module.orvStandIn ? Module.orvStandIn.frame : null; },
     get box() { return Module.orvStandIn ? Module.orvStandIn.box : null; },
     get locked() { return Module.orvStandIn ? Module.orvStandIn.locked : false; },
@@ -55,6 +57,11 @@
     if (hook.started) return;
     hook.started = true;
     prepareFolder();
+    if (!check && !watch) {
+      // A sleeping game after drawing may have just ended a flight worth sending.
+      Module.orvStandIn.onSleep = window.orvBoard.look;
+      window.orvBoard.start();
+    }
     Module.callMain(args);
   }
 
@@ -139,6 +146,7 @@
       hook.noWebGL = true;
       return;
     }
+    if (!watch) window.orvBoard.probe();
     $('full-screen').hidden = false;
     $('full-screen').addEventListener('click', () => {
       if (document.fullscreenElement) document.exitFullscreen();

@@ -24,6 +24,7 @@ Module.orvStandIn = (function () {
     persistent: false,    // the game's folder is kept in IndexedDB
     syncing: false,
     unsaved: false,       // a frame was drawn since the folder was last kept
+    onSleep: null,        // called when the game goes to sleep after drawing
     saves: 0,             // times the folder was kept, and times the game slept: for the
     waits: 0,             // page's tests
     frame: null,          // the last frame's state, for the page's tests
@@ -151,7 +152,10 @@ Module.orvStandIn = (function () {
     // keep what it wrote. Once: a sleeping game wakes for every pointer motion, and every
     // 16 ms with a pad, and writes nothing until it draws again.
     self.waits++;
-    if (self.unsaved) self.persist();
+    if (self.unsaved) {
+      self.persist();
+      if (self.onSleep) self.onSleep();
+    }
     return new Promise((resolve) => {
       if (self.events.length) { resolve(); return; }
       let timer = null;

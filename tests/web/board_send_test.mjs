@@ -1,0 +1,65 @@
+// The page a world board serves sends the player's new best flight to that board, with the
+// player's consent given on the cover, in Debian's chromium: the cover offers the checkbox
+// and the name; ticked, a flight flown to its game over is sent and the board's verdict
+// shows beside the game; the consent and the name are kept over a reload. Every wait is on
+// what the page does, with a deadline that says what it waited for.
+//
+//   node board_send_test.mjs BOARD_URL NAME
+// Prints "sent: <the page's line>" for the caller, which holds the board to it.
+import { chromium } from 'playwright-core';
+
+const [base, name] = process.argv.slice(2);
+if (!base || !name) {
+  console.error('usage: node board_send_test.mjs BOARD_URL NAME');
+  process.exit(2);
+}
+const browser = await chromium.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+  headless: true, args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+    '--ignore-gpu-blocklist', '--autoplay-policy=no-user-gesture-required'] });
+let failures = 0;
+const check = (ok, what) => { console.log((ok ? 'ok: ' : 'FAIL: ') + what); if (!ok) failures++; };
+
+async function until(page, probe, seconds, what) {
+  const deadline = Date.now() + seconds * 1000;
+  for (;;) {
+    const value = await page.evaluate(probe);
+    if (value) return value;
+    if (Date.now() > deadline) { check(false, `${what} (no sign of it after ${seconds} s)`); return null; }
+    await new Promise((r) => setTimeout(r, 100));
+  }
+}
+
+try {
+  const context = await browser.newContext({ viewport: { width: 800, height: 600 } });
+  const page = await context.newPage();
+  page.on('pageerror', (e) => { if (e.name !== 'ExitStatus') check(false, 'the page threw: ' + e); });
+  await page.goto(base + '/');
+  await until(page, () => window.orvendale && window.orvendale.ready, 60, 'the program loaded');
+  await until(page, () => !document.getElementById('board').hidden, 20, 'the cover offers to send to the board');
+  check(!(await page.isChecked('#board-send')), 'nothing is sent before the player says so');
+  await page.check('#board-send');
+  await page.fill('#board-name', name);
+  await page.click('#fly');
+  // Flown without steering, the energy runs out; the Game Over box is confirmed.
+  const box = await until(page, () => window.orvendale.box, 120, 'the flight ends with the Game Over box');
+  if (box) await page.click('#message-box button');
+  const started = await until(page, () => window.orvendale.board, 30, 'the page starts sending the new best');
+  const line = started && await until(page, () => /^WORLD #[0-9]+ of [0-9]+$/.test(window.orvendale.board) &&
+    window.orvendale.board, 90, 'the board\'s verdict shows beside the game');
+  if (line) {
+    check(await page.isVisible('#board-line') && (await page.textContent('#board-line')) === line,
+      `the page shows "${line}"`);
+    console.log('sent: ' + line);
+  }
+  const left = await page.evaluate(() => FS.readdir('/play').filter((f) => f.startsWith('board-unsent-')));
+  check(left.length === 0, `nothing is left to send (${left.join(', ') || 'none'})`);
+
+  await page.reload();
+  await until(page, () => window.orvendale && window.orvendale.ready, 60, 'the page loads again');
+  await until(page, () => !document.getElementById('board').hidden, 20, 'the cover offers the board again');
+  check(await page.isChecked('#board-send') && (await page.inputValue('#board-name')) === name,
+    'the consent and the name are kept over a reload');
+} finally {
+  await browser.close();
+}
+process.exit(failures ? 1 : 0);
