@@ -1,7 +1,6 @@
 #include "app/board_settings.h"
 
-#include <cstdio>
-
+#include "app/settings.h"
 #include "app/settings_store.h"
 #include "config/config_edit.h"
 #include "config/config_file.h"
@@ -46,11 +45,8 @@ long CountCharacters(const std::string& s) {
 
 BoardSettings ReadBoardSettings(const char* fileName) {
     BoardSettings s;
-    FILE* f = std::fopen(fileName, "r");
-    if (f == nullptr) return s;
     ConfigFile config;
-    config.Parse(f);
-    std::fclose(f);
+    if (!ParseSettingsFile(fileName, &config)) return s;
     std::string text;
     if (config.GetString(kHostKey, &text) == ConfigOk) s.host = text;
     if (config.GetString(kNameKey, &text) == ConfigOk) s.name = text;

@@ -6,13 +6,18 @@
 
 bool UsableWindowSide(int side) { return SettingInRange(Setting::Width, side); }
 
+bool ParseSettingsFile(const char* fileName, ConfigFile* config) {
+    FILE* f = std::fopen(fileName, "r");
+    if (f == nullptr) return false;
+    config->Parse(f);
+    std::fclose(f);
+    return true;
+}
+
 PlayerSettings ReadPlayerSettings(const char* fileName) {
     PlayerSettings settings;
-    FILE* f = std::fopen(fileName, "r");
-    if (f == nullptr) return settings;
     ConfigFile config;
-    config.Parse(f);
-    std::fclose(f);
+    if (!ParseSettingsFile(fileName, &config)) return settings;
     bool found[kSettingCount] = {};
     int values[kSettingCount] = {};
     for (int i = 0; i < kSettingCount; ++i)

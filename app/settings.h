@@ -2,6 +2,11 @@
 #pragma once
 
 #include "app/settings_table.h"
+#include "config/config_file.h"
+
+// The settings file parsed into `config` (a file that does not parse gives no values);
+// false, and nothing parsed, when there is no file to read.
+bool ParseSettingsFile(const char* fileName, ConfigFile* config);
 
 // Every setting from the file: a key that is missing, or whose value is not a whole
 // number or lies outside its range, gives the setting's fallback; an on/off key is on for

@@ -157,6 +157,41 @@ TEST_P(ResultsPicture, TheTableIsFoundByItsPixels) {
     EXPECT_GE(rowsWithInk, 8) << "too small to read at " << w << "x" << h;
 }
 
+// The world board's line stands beside the score, in its own cyan, only when there is one.
+TEST_P(ResultsPicture, TheWorldBoardsLineStandsBesideTheScore) {
+    const int w = GetParam().first, h = GetParam().second;
+    GlTestWindow harness(w, h);
+    if (!harness.Ok()) GTEST_SKIP() << "no display";
+    ASSERT_EQ(LoadFonts(ORV_DATA_DIR "/"), 1);
+    glViewport(0, 0, w, h);
+    glClearColor(0.5f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    KeepLastPicture(w, h);
+    // Right of the middle, on the score's line: cyan text, green and blue well above red.
+    auto cyan = [&](const Picture& p) {
+        int n = 0;
+        for (int y = (int)((0.66f - fontB.lineHeight * kResultsTextScale + 1.0f) * 0.5f * h);
+             y < (int)((0.66f + 1.0f) * 0.5f * h); ++y)
+            for (int x = w / 2; x < (int)(0.93f * w); ++x) {
+                const unsigned char* c = p.At(x, y);
+                n += c[1] > 150 && c[2] > 150 && c[1] > c[0] + 40 ? 1 : 0;
+            }
+        return n;
+    };
+    ResultsView view;
+    view.table.rows = {Row(758, 0, 0, 0)};
+    view.flight = view.table.rows[0];
+    view.rank = 0;
+    view.newBest = true;
+    DrawResults(view);
+    EXPECT_EQ(cyan(Picture{harness.ReadPixels(), w, h}), 0) << "a line beside the score with nothing sent";
+    view.board = "WORLD #12 of 340";
+    DrawResults(view);
+    Picture shown{harness.ReadPixels(), w, h};
+    Save(shown, (std::to_string(w) + "x" + std::to_string(h) + "_board.ppm").c_str());
+    EXPECT_GT(cyan(shown), 40) << "the world board's line is not beside the score";
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, ResultsPicture,
                          ::testing::Values(std::make_pair(640, 480), std::make_pair(1920, 1080)));
 

@@ -6,28 +6,14 @@
 //
 //   node board_send_test.mjs BOARD_URL NAME
 // Prints "sent: <the page's line>" for the caller, which holds the board to it.
-import { chromium } from 'playwright-core';
+import { check, failed, launch, until } from './board_page_lib.mjs';
 
 const [base, name] = process.argv.slice(2);
 if (!base || !name) {
   console.error('usage: node board_send_test.mjs BOARD_URL NAME');
   process.exit(2);
 }
-const browser = await chromium.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-  headless: true, args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-    '--ignore-gpu-blocklist', '--autoplay-policy=no-user-gesture-required'] });
-let failures = 0;
-const check = (ok, what) => { console.log((ok ? 'ok: ' : 'FAIL: ') + what); if (!ok) failures++; };
-
-async function until(page, probe, seconds, what) {
-  const deadline = Date.now() + seconds * 1000;
-  for (;;) {
-    const value = await page.evaluate(probe);
-    if (value) return value;
-    if (Date.now() > deadline) { check(false, `${what} (no sign of it after ${seconds} s)`); return null; }
-    await new Promise((r) => setTimeout(r, 100));
-  }
-}
+const browser = await launch();
 
 try {
   const context = await browser.newContext({ viewport: { width: 800, height: 600 } });
@@ -62,4 +48,4 @@ try {
 } finally {
   await browser.close();
 }
-process.exit(failures ? 1 : 0);
+process.exit(failed() ? 1 : 0);

@@ -6,7 +6,7 @@
 //   node board_watch_test.mjs BOARD_URL ID [FRAMES]
 // FRAMES: the flight's frames as the desktop's recorded_frames prints them (frame, total
 // time, energy, ...); the page's state at the frame it reaches must be the recorded one.
-import { chromium } from 'playwright-core';
+import { check, failed, launch, until } from './board_page_lib.mjs';
 import fs from 'node:fs';
 
 const [base, id, framesFile] = process.argv.slice(2);
@@ -21,21 +21,7 @@ if (!base || !/^[0-9]+$/.test(id || '')) {
   console.error('usage: node board_watch_test.mjs BOARD_URL FLIGHT_ID');
   process.exit(2);
 }
-const browser = await chromium.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-  headless: true, args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-    '--ignore-gpu-blocklist', '--autoplay-policy=no-user-gesture-required'] });
-let failures = 0;
-const check = (ok, what) => { console.log((ok ? 'ok: ' : 'FAIL: ') + what); if (!ok) failures++; };
-
-async function until(page, probe, seconds, what) {
-  const deadline = Date.now() + seconds * 1000;
-  for (;;) {
-    const value = await page.evaluate(probe);
-    if (value) return value;
-    if (Date.now() > deadline) { check(false, `${what} (no sign of it after ${seconds} s)`); return null; }
-    await new Promise((r) => setTimeout(r, 100));
-  }
-}
+const browser = await launch();
 
 async function watch(flight) {
   const page = await (await browser.newContext({ viewport: { width: 800, height: 600 } })).newPage();
@@ -72,4 +58,4 @@ try {
 } finally {
   await browser.close();
 }
-process.exit(failures ? 1 : 0);
+process.exit(failed() ? 1 : 0);

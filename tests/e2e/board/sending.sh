@@ -19,12 +19,16 @@ e2e_xserver 640 480
 e2e_owned_folder board
 board_dir="$E2E_FOLDER"
 mkdir -p "$board_dir/data" "$board_dir/site"
+# The board's check, three seconds late: long enough to see the results say "sending..."
+# before they say the board's verdict.
+printf '#!/bin/sh\nsleep 3\nexec "%s" "$@"\n' "$check_bin" >"$board_dir/late_check"
+chmod +x "$board_dir/late_check"
 BOARD_PID=""
 # start_board [PORT]: the real board on loopback (a free port without one); sets BOARD_PORT.
 start_board() {
   : >"$board_dir/log"
   setpriv --pdeathsig KILL "$board_bin" --data "$board_dir/data" --site "$board_dir/site" \
-    --check "$check_bin" --game-data "$E2E_DATA" --port "${1:-0}" >>"$board_dir/log" 2>&1 &
+    --check "$board_dir/late_check" --game-data "$E2E_DATA" --port "${1:-0}" >>"$board_dir/log" 2>&1 &
   BOARD_PID=$!
   E2E_HELPERS+=("$BOARD_PID")
   listening() { grep -q "listening on http://127.0.0.1:" "$board_dir/log"; }
@@ -61,8 +65,22 @@ start_board
 printf '// my own settings\nn_Width = 640; // as wide as the screen\nn_Height = 480;\n' >"$E2E_WORK/Settings.ini"
 e2e_start_game --board "http://127.0.0.1:$BOARD_PORT" --name "Ada L"
 fly_to_results
+# The results show the board's line beside the score: cyan text over the panel's dark band,
+# which leaves nothing of the picture behind that bright. First "sending...", then the rank.
+line_shown() {
+  e2e_screenshot "$board_dir/$1.png"
+  convert "$board_dir/$1.png" -crop 280x30+320+70 +repage "$board_dir/$1_line.png"
+  [ "$(e2e_count_pixels "$board_dir/$1_line.png" 0 0 280 30 'g > 150 && b > 150 && g > r + 40')" -gt 40 ]
+}
+e2e_poll 3 line_shown sending || e2e_fail "the results do not say that the flight is being sent"
+said "WORLD" && e2e_fail "the board's verdict came before its late check could have ended"
 e2e_poll 60 said "orvendale: world board: WORLD #1 of 1" ||
   { cat "$E2E_WORK/stderr.txt" "$board_dir/log"; e2e_fail "the game did not say its flight's world rank"; }
+rank_shown() {
+  line_shown rank &&
+    [ "$(compare -metric AE "$board_dir/sending_line.png" "$board_dir/rank_line.png" null: 2>&1)" -gt 40 ]
+}
+e2e_poll 5 rank_shown || e2e_fail "the results do not show the world rank beside the score"
 end_game
 grep -qxF "// my own settings" "$E2E_WORK/Settings.ini" || e2e_fail "the player's comment is gone from Settings.ini"
 grep -qE '^n_Width = 640; // as wide as the screen' "$E2E_WORK/Settings.ini" || e2e_fail "the player's line changed"
