@@ -43,6 +43,15 @@ Lookup Look(const std::string& text, const char* name) {
     return l;
 }
 
+// Whether the reader reads what is added at the end of `text`.
+bool ReadsAnAddedKey(const std::string& text) {
+    const std::string probed = text + "\nzz_probe = 1;\n";
+    ConfigFile config;
+    int v = 0;
+    return config.ParseText(probed.data(), probed.size()) == ConfigOk &&
+           config.GetInt("zz_probe", &v) == ConfigOk && v == 1;
+}
+
 // What the syntax cannot hold between quotes.
 bool Unwritable(const std::string& s) {
     for (unsigned char c : s)
@@ -70,8 +79,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     };
     const ConfigEditResult r = set(&after);
     // A readable file that never names the key takes any value the syntax can hold: it is
-    // added at the end.
-    if (Readable(before) && before.find(key) == std::string::npos && !(isText && Unwritable(text)))
+    // added at the end (where the reader reads: not after a 0 byte or in a comment left
+    // open).
+    if (Readable(before) && ReadsAnAddedKey(before) && before.find(key) == std::string::npos &&
+        !(isText && Unwritable(text)))
         FUZZ_CHECK(r == ConfigEditResult::Changed);
     if (r != ConfigEditResult::Changed) {
         FUZZ_CHECK(after == before);
