@@ -8,7 +8,11 @@
 #   2. with the board down, the next new best is kept to send later (board-unsent-*.orvr)
 #      and the game says so;
 #   3. at the next start, with the board back, the kept flight goes first, under the
-#      name's token, and the board holds both.
+#      name's token, and the board holds both;
+#   4. `orvendale --send FILE` by hand: a flight the board has already answers with its
+#      rank (0); the flight ended by Escape above (kept as the last flight) and a file that
+#      is no flight are refused with the board's reasons (1); with the board down it says
+#      so (2).
 # Usage: sending.sh ORVENDALE DATA_DIR RECORDED_FRAMES ORVENDALE_BOARD
 source "$(dirname "$0")/../lib/common.bash"
 e2e_init "$@"
@@ -128,4 +132,22 @@ end_game
 [ -e "$E2E_WORK/$waiting" ] && e2e_fail "a sent flight is still waiting to be sent"
 both() { board_json | python3 -c 'import json, sys; sys.exit(json.load(sys.stdin)["total"] != 2)'; }
 e2e_poll 30 both || { board_json; e2e_fail "the board does not hold both flights"; }
+
+# --- 4. --send FILE by hand
+# send FILE EXPECTED_RC LINE_PATTERN: sends FILE from the player's folder, no display needed.
+send() {
+  local out rc
+  out="$(cd "$E2E_WORK" && env -u DISPLAY timeout 60 "$E2E_BIN" --send "$1" 2>&1)"
+  rc=$?
+  echo "--send $1: $out (result $rc)"
+  [ "$rc" == "$2" ] || e2e_fail "--send $1: result $rc, expected $2: $out"
+  grep -qE "$3" <<<"$out" || e2e_fail "--send $1: unexpected line: $out"
+}
+best="$(awk '/^[0-9]/ { print $7; exit }' "$E2E_WORK/best_flights.txt")"
+send "$best" 0 "^$best: WORLD #[12] of 2$"
+send last_flight.orvr 1 "^last_flight\.orvr: refused by the board: not a flight's own recording to its game over"
+head -c 2000 /dev/urandom >"$E2E_WORK/noise.orvr"
+send noise.orvr 1 "^noise\.orvr: refused by the board: unusable: "
+stop_board
+send "$best" 2 "^$best: board not reached \(http://127\.0\.0\.1:$BOARD_PORT\)$"
 echo "PASS"
