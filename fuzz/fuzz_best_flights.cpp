@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "app/best_flights.h"
-#include "app/best_flights_file.h"
+#include "app/results/best_flights.h"
+#include "app/results/best_flights_file.h"
 #include "fuzz/fuzz_support.h"
 
 namespace {

@@ -2,18 +2,20 @@
 // steering and the frames, and the shutdown.
 #include <windows.h>
 
-#include "app/board_sender.h"
-#include "app/board_settings.h"
-#include "app/engine_log.h"
-#include "app/exit_codes.h"
-#include "app/flight.h"
-#include "app/gamepad.h"
-#include "app/options.h"
-#include "app/replay_session.h"
-#include "app/settings.h"
-#include "app/shell.h"
-#include "app/startup.h"
-#include "app/steering.h"
+#include "app/board_client/board_sender.h"
+#include "app/board_client/board_settings.h"
+#include "app/flight/flight.h"
+#include "app/input/gamepad.h"
+#include "app/launch/launch.h"
+#include "app/launch/startup.h"
+#include "app/options/options.h"
+#include "app/replay/replay_session.h"
+#include "app/results/results_screen.h"
+#include "app/settings/settings.h"
+#include "app/shell/engine_log.h"
+#include "app/shell/exit_codes.h"
+#include "app/shell/shell.h"
+#include "app/steering/flight_steering.h"
 #include "audio/sound.h"
 #include "game/frame_driver.h"
 #include "game/world.h"
@@ -33,7 +35,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCom
     steeringSettings = SteeringOf(playerSettings);
     int early = 0;
     bool inWindow = playerSettings.Get(Setting::Window) != 0;
-    if (!BeginReplaySession(commandLine, &screenWidth, &screenHeight, &inWindow, &early))
+    if (!Launch(commandLine, &screenWidth, &screenHeight, &inWindow, &early))
         return early;
     StartLog();
     // The player's world board, when they chose one: never in a replay or a check.

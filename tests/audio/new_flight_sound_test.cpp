@@ -19,8 +19,8 @@
 #include <thread>
 #include <vector>
 
-#include "app/best_flights_file.h"
-#include "app/flight.h"
+#include "app/flight/flight.h"
+#include "app/results/best_flights_file.h"
 #include "audio/game_sound.h"
 #include "audio/sound.h"
 #include "game/world.h"

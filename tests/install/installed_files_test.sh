@@ -114,15 +114,15 @@ grep -q "ORVENDALE(6)" "$T/man.txt" && grep -q "Settings.ini" "$T/man.txt" ||
   fail "the manual page does not format to the game's page"
 
 # The manual page tells what the program does: every option of its usage text in the
-# synopsis, and every result it can end with (app/exit_codes.h; -1 is 255 as a status)
+# synopsis, and every result it can end with (app/shell/exit_codes.h; -1 is 255 as a status)
 # under EXIT STATUS.
 SRC="$(cd "$(dirname "$0")/../.." && pwd)"
 synopsis="$(sed -n '/^SYNOPSIS/,/^DESCRIPTION/p' "$T/man.txt")"
-for option in $(sed -n '/kUsageText/,/;$/p' "$SRC/app/command_line.cpp" | grep -o -- '--[a-z]*' | sort -u); do
+for option in $(sed -n '/kUsageText/,/;$/p' "$SRC/app/launch/command_line.cpp" | grep -o -- '--[a-z]*' | sort -u); do
   grep -q -- "$option" <<<"$synopsis" || fail "the manual page's synopsis lacks $option"
 done
 exit_status="$(sed -n '/^EXIT STATUS/,/^[A-Z]/p' "$T/man.txt")"
-for code in $(sed -n 's/^const int kExit[A-Za-z]* = \(-\{0,1\}[0-9]*\);.*/\1/p' "$SRC/app/exit_codes.h"); do
+for code in $(sed -n 's/^const int kExit[A-Za-z]* = \(-\{0,1\}[0-9]*\);.*/\1/p' "$SRC/app/shell/exit_codes.h"); do
   [ "$code" -lt 0 ] && code=$((code + 256))
   grep -qE "^ +$code( |\$)" <<<"$exit_status" || fail "the manual page's EXIT STATUS lacks the result $code"
 done

@@ -33,7 +33,7 @@
 #include <string>
 #include <vector>
 
-#include "app/shell.h"
+#include "app/shell/shell.h"
 #include "game/frame_driver.h"
 #include "game/world.h"
 #include "platform/sdl/seam.h"

@@ -16,9 +16,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/shell.h"
-#include "app/startup.h"
-#include "app/steering.h"
+#include "app/launch/startup.h"
+#include "app/shell/shell.h"
+#include "app/steering/steering.h"
 #include "game/frame_driver.h"
 #include "game/world.h"
 #include "platform/gl_display.h"

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "app/steering.h"
+#include "app/steering/steering.h"
 #include "game/game_state.h"
 
 struct SoakPlayer {

@@ -14,7 +14,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "app/shell.h"
+#include "app/shell/shell.h"
 #include "game/frame_driver.h"
 #include "game/world.h"
 #include "platform/sdl/seam.h"

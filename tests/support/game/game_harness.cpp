@@ -1,7 +1,7 @@
 #include "tests/support/game/game_harness.h"
 
-#include "app/shell.h"
-#include "app/startup.h"
+#include "app/launch/startup.h"
+#include "app/shell/shell.h"
 #include "game/frame_driver.h"
 #include "game/world.h"
 #include "platform/sdl/seam.h"

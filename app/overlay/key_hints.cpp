@@ -1,0 +1,18 @@
+#include "app/overlay/key_hints.h"
+
+#include "platform/where_it_runs.h"
+
+#if ORV_RUNS_IN_PAGE
+// The page never sees Escape: Backspace is the way back there, and nothing quits.
+const char* ResultsKeysText() { return "SPACE, ENTER OR CLICK: FLY AGAIN     O: OPTIONS"; }
+const char* PauseKeysText() { return "P: FLY ON     O: OPTIONS"; }
+const char* OptionsKeysText() {
+    return "ARROWS: CHOOSE, CHANGE   ENTER: TURN OVER   BACKSPACE: BACK";
+}
+#else
+const char* ResultsKeysText() { return "SPACE, ENTER, CLICK: FLY AGAIN   O: OPTIONS   ESC: QUIT"; }
+const char* PauseKeysText() { return "P: FLY ON   O: OPTIONS   ESC: QUIT"; }
+const char* OptionsKeysText() { return "ARROWS: CHOOSE, CHANGE   ENTER: TURN OVER   ESC: BACK"; }
+#endif
+
+const char* OptionsPadKeysText() { return "PAD: D-PAD OR STICK, A: TURN OVER, B: BACK"; }
