@@ -5,6 +5,8 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <cmath>
+
 #include "game/hud.h"
 #include "game/rules.h"
 #include "game/world.h"
@@ -16,6 +18,7 @@ int64_t perfFrequency = 0;
 void (*beforeGameOverBox)() = nullptr;
 void (*beforeLastPresent)() = nullptr;
 void (*beforePausedPresent)() = nullptr;
+void (*besideShip)() = nullptr;
 bool drawFrames = true;
 
 void AdvanceTime(GameState& g, long long now, long long frequency) {
@@ -63,12 +66,16 @@ void DrawIcons(float t) {
     fractal.Draw(t);
 }
 
+// The world's view: its field of view in degrees and its aspect.
+const double kViewDegrees = 80.0;
+const double kViewAspect = (double)1.33f;
+
 // The camera goes into the projection matrix; the modelview carries the world.
 void SetUpWorldView(const GameState& g) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    gluPerspective(80.0, (double)1.33f, (double)0.3f, 6000.0);
+    gluPerspective(kViewDegrees, kViewAspect, (double)0.3f, 6000.0);
     const float* cam = g.cameraMatrix.m;
     gluLookAt(cam[12], cam[13], cam[14], cam[12] + cam[8], cam[13] + cam[9], cam[14] + cam[10],
               0.0, 1.0, 0.0);
@@ -97,6 +104,8 @@ void DrawShipAndCollectible(const GameState& g) {
     SceneObject& collectible = CollectibleOfKind(g.collectibleKind);
     collectible.SetModelMatrix(g.collectibleMatrix);
     collectible.Draw(g.landscapeTime);
+
+    if (besideShip != nullptr) besideShip();
 }
 
 // The icons, then the plain 2D state the texts are drawn in.
@@ -120,6 +129,33 @@ void DrawIconsAndPrepareTexts(const GameState& g) {
 }
 
 }  // namespace
+
+bool ScreenPointOf(const GameState& g, float x, float y, float z, float* ndcX, float* ndcY) {
+    // gluLookAt's frame (forward, side, up) and gluPerspective's scale, in doubles as GLU
+    // computes them.
+    const float* cam = g.cameraMatrix.m;
+    double f[3] = {cam[8], cam[9], cam[10]};
+    const double fl = std::sqrt(f[0] * f[0] + f[1] * f[1] + f[2] * f[2]);
+    if (!(fl > 0.0)) return false;
+    for (double& c : f) c /= fl;
+    // side = forward x (0, 1, 0); up = side x forward
+    double s[3] = {-f[2], 0.0, f[0]};
+    const double sl = std::sqrt(s[0] * s[0] + s[2] * s[2]);
+    if (!(sl > 0.0)) return false;
+    s[0] /= sl;
+    s[2] /= sl;
+    const double u[3] = {s[1] * f[2] - s[2] * f[1], s[2] * f[0] - s[0] * f[2],
+                         s[0] * f[1] - s[1] * f[0]};
+    const double d[3] = {x - cam[12], y - cam[13], z - cam[14]};
+    const double ex = s[0] * d[0] + s[1] * d[1] + s[2] * d[2];
+    const double ey = u[0] * d[0] + u[1] * d[1] + u[2] * d[2];
+    const double depth = f[0] * d[0] + f[1] * d[1] + f[2] * d[2];
+    if (!(depth > 0.0)) return false;
+    const double focal = 1.0 / std::tan(kViewDegrees * 3.14159265358979323846 / 360.0);
+    *ndcX = (float)(focal / kViewAspect * ex / depth);
+    *ndcY = (float)(focal * ey / depth);
+    return true;
+}
 
 // The rules and the clocks run in the same order whether or not the frame is drawn, so
 // that a frame reads the same values from the platform either way; the drawing steps

@@ -31,6 +31,17 @@ extern void (*beforeLastPresent)();
 // panel. Null: nothing.
 extern void (*beforePausedPresent)();
 
+// Called in a drawn frame once the ship and the collectible are drawn, with the world's
+// view in place and the modelview free: what flies beside the ship (another flight's
+// ghost) is drawn here. Never called in a frame that is not drawn, so nothing it does can
+// reach the rules. Null: nothing.
+extern void (*besideShip)();
+
+// Where a point of the ship's space (the ship at the origin, the world shifted by its
+// offset) falls on the screen in this frame's view, in normalised device coordinates;
+// false when it lies behind the eye.
+bool ScreenPointOf(const GameState& g, float x, float y, float z, float* ndcX, float* ndcY);
+
 // Whether frames are drawn. A check of a replay by its rules alone clears it: every
 // frame then runs the same rules and reads the same clocks in the same order, and draws
 // and presents nothing.

@@ -143,3 +143,11 @@ void Ship::Draw(float t) {
 
     glEnable(GL_DEPTH_TEST);
 }
+
+void Ship::DrawOutline(const float colour[3]) {
+    SortFaces(sortEntries, viewMatrix, modelMatrix, dirty);
+    BeginOutlinePass(colour);
+    EmitFaces(sortEntries);
+    EndTwoPass();
+    glEnable(GL_DEPTH_TEST);
+}

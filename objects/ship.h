@@ -33,6 +33,9 @@ public:
     void Release() override;
     // t drives the flame only.
     void Draw(float t) override;
+    // The hull's outline alone in `colour` (added to what is there), without the flame:
+    // another flight's ship seen through, as a ghost.
+    void DrawOutline(const float colour[3]);
     void SetModelMatrix(const Mat4& m) override;
     void SetViewMatrix(const Mat4& m) override;
 

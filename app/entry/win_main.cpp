@@ -5,6 +5,7 @@
 #include "app/board_client/board_sender.h"
 #include "app/board_client/board_settings.h"
 #include "app/flight/flight.h"
+#include "app/ghost/ghost.h"
 #include "app/input/gamepad.h"
 #include "app/launch/launch.h"
 #include "app/launch/startup.h"
@@ -87,6 +88,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCom
     Gamepads pads;
     bool pauseShown = false;  // the paused picture has been drawn
     beforePausedPresent = FinishPausedPicture;
+    besideShip = DrawGhost;
     SetSoundVolume(playerSettings.Get(Setting::Volume));
     OpenSound(!CheckingReplay() && playerSettings.Get(Setting::Sound) != 0);
 

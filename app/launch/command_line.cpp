@@ -16,6 +16,8 @@ const char kUsageText[] =
     "       orvendale --board URL --name NAME\n"
     "                                       send new best flights to this world board under\n"
     "                                       this name from now on (kept in Settings.ini), and play\n"
+    "       orvendale --ghost FILE          play with the flight kept in FILE flying beside\n"
+    "                                       yours as a ghost (also with --record)\n"
     "       orvendale --send FILE           send a kept flight to the world board\n"
     "       orvendale --help                print this and exit\n"
     "  --window     play in a window, leaving the display's mode as it is\n"
@@ -124,6 +126,8 @@ LaunchOptions ParseLaunchOptions(const char* commandLine) {
             o.board = args[++i];
         } else if (arg == "--name" && o.name.empty() && haveNext && IsFile(args[i + 1])) {
             o.name = args[++i];
+        } else if (arg == "--ghost" && o.ghost.empty() && haveNext && IsFile(args[i + 1])) {
+            o.ghost = args[++i];
         } else {
             return usage;
         }
@@ -142,6 +146,8 @@ LaunchOptions ParseLaunchOptions(const char* commandLine) {
     // The board and the name are the player's, for play: not for a recording or a replay.
     if ((!o.board.empty() || !o.name.empty()) && (record || replay || check || !checkFile.empty()))
         return usage;
+    // A ghost flies beside a flight being flown, not beside one being replayed.
+    if (!o.ghost.empty() && (replay || check || !checkFile.empty())) return usage;
     if (!checkFile.empty()) {
         // The rules alone need no window: nothing else goes with it.
         if (record || replay || o.window || o.width != 0) return usage;

@@ -26,13 +26,16 @@ struct LaunchOptions {
     // settings file before play; empty when not given.
     std::string board;
     std::string name;
+    // --ghost FILE: a kept flight flown beside the player's; empty when not given.
+    std::string ghost;
 };
 
 // No arguments: Play. "--record FILE", "--replay FILE", "--replay FILE --check", the
 // options in any order; "--check FILE": RulesCheck; "--window" and "--size
 // WIDTHxHEIGHT" with play, "--size" also with --record (the file keeps the size; a
 // replay takes it from there). "--help" alone: Help; "--data-hash" alone: DataHash;
-// "--send FILE" alone: Send. "--board URL" and "--name NAME", either or both, with play.
+// "--send FILE" alone: Send. "--board URL" and "--name NAME", either or both, with play;
+// "--ghost FILE" with play or --record.
 // Anything else, a repeated option or a size the settings file would refuse too: Usage.
 LaunchOptions ParseLaunchOptions(const char* commandLine);
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/board_client/board_command.h"
+#include "app/ghost/ghost.h"
 #include "app/launch/command_line.h"
 #include "app/replay/replay_session.h"
 #include "app/shell/exit_codes.h"
@@ -42,6 +43,8 @@ bool Launch(const char* commandLine, int* width, int* height, bool* inWindow, in
             break;
     }
     if (!KeepBoardChoice(o.board, o.name, exitCode)) return false;
+    // A ghost that cannot fly is said, and the game plays without it.
+    if (!o.ghost.empty()) TakeGhost(o.ghost, "");
     // The settings' own wish for a window counts only in plain play: a recording of a
     // whole session is played as its display was made, which its file cannot say yet.
     *inWindow = o.window || (o.mode == Mode::Play && *inWindow);

@@ -196,4 +196,32 @@ TEST(CommandLineTest, BoardAndNameTable) {
     }
 }
 
+// --ghost FILE: beside a flight flown (played or recorded), never beside a replay or a check.
+TEST(CommandLineTest, GhostTable) {
+    using Mode = LaunchOptions::Mode;
+    struct Case {
+        const char* line;
+        Mode mode;
+        const char* ghost;
+    };
+    const Case cases[] = {
+        {"--ghost best.orvr", Mode::Play, "best.orvr"},
+        {"--window --ghost \"my best.orvr\" --board http://h --name Ada", Mode::Play, "my best.orvr"},
+        {"--record a.orvr --ghost best.orvr", Mode::Record, "best.orvr"},
+        {"--ghost", Mode::Usage, ""},
+        {"--ghost --window", Mode::Usage, ""},
+        {"--ghost a.orvr --ghost b.orvr", Mode::Usage, ""},
+        {"--ghost a.orvr --replay b.orvr", Mode::Usage, ""},
+        {"--replay b.orvr --check --ghost a.orvr", Mode::Usage, ""},
+        {"--check b.orvr --ghost a.orvr", Mode::Usage, ""},
+        {"--send b.orvr --ghost a.orvr", Mode::Usage, ""},
+    };
+    for (const Case& c : cases) {
+        const LaunchOptions o = ParseLaunchOptions(c.line);
+        EXPECT_EQ(o.mode, c.mode) << c.line;
+        if (o.mode == Mode::Usage) continue;
+        EXPECT_EQ(o.ghost, c.ghost) << c.line;
+    }
+}
+
 }  // namespace
