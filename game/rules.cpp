@@ -49,7 +49,7 @@ void ApplySpawnRule(GameState& g, ContourLandscape& land) {
     m[12] = p.x + g.worldOffset.x;
     m[13] = p.y + g.worldOffset.y;
     m[14] = p.z;
-    g.collectibleKind = GameRand() % 3;
+    g.collectibleKind = GameRandKind() % 3;
 }
 
 void ApplyCollectionRule(GameState& g) {

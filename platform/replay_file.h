@@ -15,6 +15,9 @@
 //   steering (version 4 on) u32 the steering's sensitivity in percent and u32 its
 //           vertical inversion (0 or 1) when the recording began, u32 CRC-32 of the 8
 //           bytes before it.
+//   day     (version 5 on) u32 flags (bit 0: the day's flight), u32 its UTC date as
+//           YYYYMMDD, u32 the collectibles' kinds' own random state at its first frame,
+//           u32 CRC-32 of the 12 bytes before it. Zeros but the CRC for any other flight.
 //   blocks  u32 payload length, payload, u32 CRC-32 of the payload; repeated to the end
 // A payload is a run of items, each a tag byte and its values (unsigned LEB128 varints;
 // signed values zigzag-coded; the counter and the millisecond clock as differences from
@@ -43,16 +46,22 @@ namespace orvreplay {
 // every change the options panel made during the game, so that a replay steers as the
 // flight was steered whatever the settings file of the machine that plays it says.
 // Versions 2 and 3 still play as before, with the settings of the machine that plays them.
-const uint32_t kFormatVersion = 4;
+// Version 5: the header says whether the flight is the day's flight, of which day, and
+// the state the collectibles' kinds draw from then (a sequence of their own in the day's
+// flight). Versions 2 to 4 still play as before: a normal flight, kinds on the one sequence.
+const uint32_t kFormatVersion = 5;
 // The oldest version this game plays.
 const uint32_t kOldestPlayableVersion = 2;
 // The first version with Pad items.
 const uint32_t kFirstVersionWithPads = 3;
 // The first version with the steering in the header and Setting items.
 const uint32_t kFirstVersionWithSettings = 4;
+// The first version with the day's part.
+const uint32_t kFirstVersionWithDay = 5;
 const size_t kHeaderSize = 32;          // what every version's header starts with
 const size_t kFlightHeaderSize = 44;    // what follows it from version 3 on
 const size_t kSteeringHeaderSize = 12;  // and then from version 4 on
+const size_t kDayHeaderSize = 16;       // and then from version 5 on
 // The steering's sensitivity in percent that a game can have (its settings' range).
 const int32_t kLeastSensitivity = 1;
 const int32_t kMostSensitivity = 1000;
@@ -77,6 +86,11 @@ struct Header {
     // Version 4: the steering's settings when the recording began.
     int32_t sensitivity = 100;
     int32_t invertY = 0;
+    // Version 5: the day's flight of the UTC date `day` (YYYYMMDD), whose kinds draw from
+    // `kindState` on a sequence of their own; for any other flight false, 0 and 0.
+    bool dayFlight = false;
+    uint32_t day = 0;
+    uint32_t kindState = 0;
 };
 // The bytes a header of this version takes.
 size_t HeaderBytes(uint32_t version);

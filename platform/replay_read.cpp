@@ -282,7 +282,7 @@ std::string TooLarge() {
 
 // Reads and checks the header; `h` holds what was read even when it fails.
 ReadResult ReadHeader(Source* source, Header* h, std::string* error) {
-    uint8_t data[kHeaderSize + kFlightHeaderSize + kSteeringHeaderSize];
+    uint8_t data[kHeaderSize + kFlightHeaderSize + kSteeringHeaderSize + kDayHeaderSize];
     const size_t size = source->Read(data, kHeaderSize);
     // A file shorter than the magic that starts like it was cut off, not foreign.
     const size_t magicSeen = size < sizeof(kMagic) ? size : sizeof(kMagic);
@@ -366,6 +366,31 @@ ReadResult ReadHeader(Source* source, Header* h, std::string* error) {
     }
     h->sensitivity = (int32_t)sensitivity;
     h->invertY = (int32_t)invert;
+    if (version < kFirstVersionWithDay) return ReadResult::Ok;
+
+    uint8_t* dp = st + kSteeringHeaderSize;
+    const size_t daySize = source->Read(dp, kDayHeaderSize);
+    if (daySize < kDayHeaderSize) {
+        *error = Describe("truncated: the header ends",
+                          kHeaderSize + kFlightHeaderSize + kSteeringHeaderSize + daySize);
+        return ReadResult::Truncated;
+    }
+    if (GetU32(dp + 12) != Crc32(dp, 12)) {
+        *error = "corrupted: the header's checksum does not match";
+        return ReadResult::Corrupted;
+    }
+    const uint32_t dayFlags = GetU32(dp), date = GetU32(dp + 4), kinds = GetU32(dp + 8);
+    const uint32_t month = date / 100 % 100, dayOfMonth = date % 100;
+    const bool dateValid = date / 10000 >= 2000 && date / 10000 <= 9999 && month >= 1 &&
+                           month <= 12 && dayOfMonth >= 1 && dayOfMonth <= 31;
+    if ((dayFlags & ~1u) != 0 || ((dayFlags & 1u) != 0 && (!dateValid || !h->flightStart)) ||
+        ((dayFlags & 1u) == 0 && (date != 0 || kinds != 0))) {
+        *error = "corrupted: the header holds impossible values";
+        return ReadResult::Corrupted;
+    }
+    h->dayFlight = (dayFlags & 1u) != 0;
+    h->day = date;
+    h->kindState = kinds;
     return ReadResult::Ok;
 }
 

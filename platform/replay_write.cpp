@@ -46,9 +46,17 @@ void EncodeHeader(const Header& header, std::vector<uint8_t>* out) {
     PutU32((uint32_t)header.sensitivity, out);
     PutU32((uint32_t)header.invertY, out);
     PutU32(Crc32(out->data() + steering, 8), out);
+    if (header.version < kFirstVersionWithDay) return;
+    const size_t day = out->size();
+    PutU32(header.dayFlight ? 1u : 0u, out);
+    PutU32(header.day, out);
+    PutU32(header.kindState, out);
+    PutU32(Crc32(out->data() + day, 12), out);
 }
 
 size_t HeaderBytes(uint32_t version) {
+    if (version >= kFirstVersionWithDay)
+        return kHeaderSize + kFlightHeaderSize + kSteeringHeaderSize + kDayHeaderSize;
     if (version >= kFirstVersionWithSettings)
         return kHeaderSize + kFlightHeaderSize + kSteeringHeaderSize;
     return version >= 3 ? kHeaderSize + kFlightHeaderSize : kHeaderSize;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/board_client/board_sender.h"
+#include "app/day/day_flight.h"
 #include "app/flight/unfinished_flights.h"
 #include "app/options/options.h"
 #include "app/replay/replay_session.h"
@@ -77,6 +78,9 @@ void BeginDueFlightSession() {
     if (!g_sessionDue) return;
     g_sessionDue = false;
     g_recording = NewRecordingName();
+    // The flight's random draws start where its kind of flight starts them; a replay takes
+    // them from its recording instead.
+    if (!ReplayingSession()) StartFlightRandom();
     if (!BeginFlightSession(g_recording.c_str())) g_recording.clear();
 }
 

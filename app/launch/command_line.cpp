@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "app/day/day_flight.h"
 #include "app/settings/settings.h"
 
 const char kUsageText[] =
@@ -18,6 +19,8 @@ const char kUsageText[] =
     "                                       this name from now on (kept in Settings.ini), and play\n"
     "       orvendale --ghost FILE          play with the flight kept in FILE flying beside\n"
     "                                       yours as a ghost (also with --record)\n"
+    "       orvendale --day [YYYY-MM-DD]    fly the day's flight (today's in UTC, or that\n"
+    "                                       day's): the same catches and stars for everyone\n"
     "       orvendale --send FILE           send a kept flight to the world board\n"
     "       orvendale --help                print this and exit\n"
     "  --window     play in a window, leaving the display's mode as it is\n"
@@ -128,6 +131,14 @@ LaunchOptions ParseLaunchOptions(const char* commandLine) {
             o.name = args[++i];
         } else if (arg == "--ghost" && o.ghost.empty() && haveNext && IsFile(args[i + 1])) {
             o.ghost = args[++i];
+        } else if (arg == "--day" && !o.day) {
+            o.day = true;
+            // The date is optional: the next argument is one when it is not an option.
+            if (haveNext && IsFile(args[i + 1])) {
+                FlightDay day;
+                if (!ParseFlightDay(args[i + 1], &day)) return usage;
+                o.dayDate = args[++i];
+            }
         } else {
             return usage;
         }
@@ -146,8 +157,10 @@ LaunchOptions ParseLaunchOptions(const char* commandLine) {
     // The board and the name are the player's, for play: not for a recording or a replay.
     if ((!o.board.empty() || !o.name.empty()) && (record || replay || check || !checkFile.empty()))
         return usage;
-    // A ghost flies beside a flight being flown, not beside one being replayed.
+    // A ghost flies beside a flight being flown, not beside one being replayed; the day's
+    // flight is flown, and its own recordings say which day they were.
     if (!o.ghost.empty() && (replay || check || !checkFile.empty())) return usage;
+    if (o.day && (record || replay || check || !checkFile.empty())) return usage;
     if (!checkFile.empty()) {
         // The rules alone need no window: nothing else goes with it.
         if (record || replay || o.window || o.width != 0) return usage;

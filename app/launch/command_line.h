@@ -28,6 +28,10 @@ struct LaunchOptions {
     std::string name;
     // --ghost FILE: a kept flight flown beside the player's; empty when not given.
     std::string ghost;
+    // --day [YYYY-MM-DD]: the flights are the day's flights, of today (UTC) or of the day
+    // given (dayDate, "" for today).
+    bool day = false;
+    std::string dayDate;
 };
 
 // No arguments: Play. "--record FILE", "--replay FILE", "--replay FILE --check", the
@@ -35,7 +39,8 @@ struct LaunchOptions {
 // WIDTHxHEIGHT" with play, "--size" also with --record (the file keeps the size; a
 // replay takes it from there). "--help" alone: Help; "--data-hash" alone: DataHash;
 // "--send FILE" alone: Send. "--board URL" and "--name NAME", either or both, with play;
-// "--ghost FILE" with play or --record.
+// "--ghost FILE" with play or --record; "--day" or "--day YYYY-MM-DD" (a real date) with
+// play.
 // Anything else, a repeated option or a size the settings file would refuse too: Usage.
 LaunchOptions ParseLaunchOptions(const char* commandLine);
 

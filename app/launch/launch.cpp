@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/board_client/board_command.h"
+#include "app/day/day_flight.h"
 #include "app/ghost/ghost.h"
 #include "app/launch/command_line.h"
 #include "app/replay/replay_session.h"
@@ -45,6 +46,11 @@ bool Launch(const char* commandLine, int* width, int* height, bool* inWindow, in
     if (!KeepBoardChoice(o.board, o.name, exitCode)) return false;
     // A ghost that cannot fly is said, and the game plays without it.
     if (!o.ghost.empty()) TakeGhost(o.ghost, "");
+    if (o.day) {
+        FlightDay day = TodayUtc();
+        if (!o.dayDate.empty()) ParseFlightDay(o.dayDate, &day);
+        FlyDay(day);
+    }
     // The settings' own wish for a window counts only in plain play: a recording of a
     // whole session is played as its display was made, which its file cannot say yet.
     *inWindow = o.window || (o.mode == Mode::Play && *inWindow);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/day/day_flight.h"
 #include "app/shell/engine_log.h"
 #include "app/shell/exit_codes.h"
 #include "app/shell/shell.h"
@@ -129,6 +130,9 @@ bool BeginFlightSession(const char* path) {
     if (g_flightWaiting) {
         g_flightWaiting = false;
         SetGameRandState(g_flightHeader.randomState);
+        // A day's flight drew its kinds from a sequence of their own; any other from the one.
+        if (g_flightHeader.dayFlight) SplitGameRandKinds(g_flightHeader.kindState);
+        else JoinGameRandKinds();
         hasFocus = g_flightHeader.focused;
         TakeSteering(g_flightHeader);
         ApplySteeringSettings();
@@ -142,6 +146,11 @@ bool BeginFlightSession(const char* path) {
     flight.height = screenHeight;
     flight.dataHash = dataHash;
     flight.randomState = GameRandState();
+    if (FlyingDay()) {
+        flight.dayFlight = true;
+        flight.day = DayNumber(CurrentDay());
+        flight.kindState = GameRandKindState();
+    }
     flight.focused = hasFocus != 0 ? 1 : 0;
     flight.frequency = perfFrequency;
     PutSteering(&flight);

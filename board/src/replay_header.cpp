@@ -9,8 +9,9 @@ const char kMagic[8] = {'O', 'R', 'V', 'R', 'P', 'L', 'A', 'Y'};
 const size_t kHeaderSize = 32;
 const size_t kFlightPartSize = 44;
 const size_t kSteeringPartSize = 12;  // version 4 on: the steering's settings at the start
+const size_t kDayPartSize = 16;       // version 5 on: the day's flight, its date, its kinds' state
 const uint32_t kOldestVersion = 2;
-const uint32_t kNewestVersion = 4;
+const uint32_t kNewestVersion = 5;
 const uint32_t kFlightStartFlag = 1;
 
 uint32_t U32(const uint8_t* p) {
@@ -51,6 +52,15 @@ HeaderResult ReadReplayHeader(const uint8_t* data, size_t size, ReplayHeader* he
         if (size < kHeaderSize + kFlightPartSize + kSteeringPartSize) return HeaderResult::TooShort;
         const uint8_t* steering = data + kHeaderSize + kFlightPartSize;
         if (Crc32(steering, 8) != U32(steering + 8)) return HeaderResult::Damaged;
+    }
+    if (h.version >= 5) {
+        const size_t at = kHeaderSize + kFlightPartSize + kSteeringPartSize;
+        if (size < at + kDayPartSize) return HeaderResult::TooShort;
+        const uint8_t* day = data + at;
+        if (Crc32(day, 12) != U32(day + 12)) return HeaderResult::Damaged;
+        h.dayFlight = (U32(day) & 1u) != 0;
+        h.day = U32(day + 4);
+        h.kindState = U32(day + 8);
     }
     *header = h;
     return HeaderResult::Ok;

@@ -16,6 +16,11 @@ struct ReplayHeader {
     uint32_t height = 0;
     uint64_t dataHash = 0;
     bool flightStart = false;  // version 3 on: a flight's own recording
+    // Version 5 on: the day's flight of the UTC date `day` (YYYYMMDD), its collectibles'
+    // kinds drawing from `kindState`; false, 0 and 0 for any other flight.
+    bool dayFlight = false;
+    uint32_t day = 0;
+    uint32_t kindState = 0;
 };
 
 enum class HeaderResult { Ok, TooShort, NotAReplay, Damaged, UnknownVersion };

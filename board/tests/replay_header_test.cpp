@@ -52,6 +52,31 @@ TEST(ReplayHeader, Version4sSteeringPartIsWholeOrRefused) {
     EXPECT_EQ(ReadReplayHeader(flipped.data(), flipped.size(), &h), HeaderResult::Damaged);
 }
 
+// Version 5 adds the day's part after the steering's: whether the flight is the day's
+// flight, its date and its kinds' random state, under a CRC of their own.
+TEST(ReplayHeader, Version5sDayPartIsReadWholeOrRefused) {
+    std::vector<uint8_t> v5 = Read(GAME_REPLAYS "/options_flight.orvr");
+    ASSERT_GT(v5.size(), 88u);
+    PutU32(&v5, 8, 5);
+    PutU32(&v5, 28, Crc32(v5.data(), 28));
+    std::vector<uint8_t> day(16, 0);
+    PutU32(&day, 0, 1);
+    PutU32(&day, 4, 20261213);
+    PutU32(&day, 8, 0x600DF00Du);
+    PutU32(&day, 12, Crc32(day.data(), 12));
+    v5.insert(v5.begin() + 88, day.begin(), day.end());
+    ReplayHeader h;
+    ASSERT_EQ(ReadReplayHeader(v5.data(), v5.size(), &h), HeaderResult::Ok);
+    EXPECT_EQ(h.version, 5u);
+    EXPECT_TRUE(h.dayFlight);
+    EXPECT_EQ(h.day, 20261213u);
+    EXPECT_EQ(h.kindState, 0x600DF00Du);
+    std::vector<uint8_t> flipped = v5;
+    flipped[92] ^= 1;  // the date, under the day part's CRC
+    EXPECT_EQ(ReadReplayHeader(flipped.data(), flipped.size(), &h), HeaderResult::Damaged);
+    EXPECT_EQ(ReadReplayHeader(v5.data(), 96, &h), HeaderResult::TooShort);
+}
+
 TEST(ReplayHeader, RefusesWhatIsNotAWholeHeader) {
     const std::vector<uint8_t> good = Read(BOARD_FIXTURES "/flight_1.orvr");
     ASSERT_GT(good.size(), 76u);

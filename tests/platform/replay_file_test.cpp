@@ -257,6 +257,10 @@ std::vector<uint8_t> WithRawBlock(std::vector<uint8_t> file, uint32_t length) {
 
 TEST(ReplayFileTest, UnusableFilesTable) {
     const std::vector<uint8_t> good = HeaderWith(kFormatVersion, 640, 480);
+    const std::string newer = "format version " + std::to_string(kFormatVersion + 1) +
+                              "; this game reads up to version " + std::to_string(kFormatVersion);
+    const std::string cutAtHeader =
+        "last block is cut off at byte " + std::to_string(HeaderBytes(kFormatVersion));
     const std::vector<uint8_t> tga = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2, 0, 32, 8};
     const std::string text = "n_Width = 1024;\nn_Height = 768;\n";
     std::vector<uint8_t> frameOutOfOrder;
@@ -282,7 +286,8 @@ TEST(ReplayFileTest, UnusableFilesTable) {
         {"a picture", tga, ReadResult::Foreign, "not a replay file"},
         {"a settings file", std::vector<uint8_t>(text.begin(), text.end()), ReadResult::Foreign,
          "not a replay file"},
-        {"a newer version", HeaderWith(kFormatVersion + 1, 640, 480), ReadResult::NewerVersion, "format version 5"},
+        {"a newer version", HeaderWith(kFormatVersion + 1, 640, 480), ReadResult::NewerVersion,
+         newer.c_str()},
         {"version 3, before the steering's settings were recorded", HeaderWith(3, 640, 480),
          ReadResult::Ok, ""},
         {"a setting's change", WithBlock(good, SettingPayload(1, 150)), ReadResult::Ok, ""},
@@ -327,7 +332,7 @@ TEST(ReplayFileTest, UnusableFilesTable) {
         {"block length huge", WithRawBlock(good, kMaxBlockPayload + 1), ReadResult::Corrupted,
          "block length"},
         {"block cut after its length", WithRawBlock(good, 10), ReadResult::Truncated,
-         "last block is cut off at byte 88"},
+         cutAtHeader.c_str()},
         {"unknown tag", WithBlock(good, {0x7F}), ReadResult::Corrupted, "malformed record"},
         {"tag 0", WithBlock(good, {0x00}), ReadResult::Corrupted, "malformed record"},
         {"record cut inside its block", WithBlock(good, {(uint8_t)ItemKind::Cursor, 0x02}),

@@ -40,7 +40,8 @@ TEST(ReplayFlightHeaderTest, AFlightsRecordingReadsAloneFromWhereItsSessionWas) 
     const Header h = FlightHeader();
     const std::vector<uint8_t> bytes = FileOf(h, h.firstFrame);
     EXPECT_EQ(HeaderBytes(3), kHeaderSize + kFlightHeaderSize);
-    EXPECT_EQ(HeaderBytes(kFormatVersion), kHeaderSize + kFlightHeaderSize + kSteeringHeaderSize);
+    EXPECT_EQ(HeaderBytes(4), kHeaderSize + kFlightHeaderSize + kSteeringHeaderSize);
+    EXPECT_EQ(HeaderBytes(5), kHeaderSize + kFlightHeaderSize + kSteeringHeaderSize + kDayHeaderSize);
     ReplayFile f;
     std::string error;
     ASSERT_EQ(ReadReplay(bytes.data(), bytes.size(), &f, &error), ReadResult::Ok) << error;
@@ -110,6 +111,65 @@ TEST(ReplayFlightHeaderTest, ADamagedOrImpossibleFlightPartIsRefused) {
         ReplayFile f;
         std::string error;
         EXPECT_NE(ReadReplay(c.bytes.data(), c.bytes.size(), &f, &error), ReadResult::Ok) << c.name;
+        EXPECT_NE(error.find(c.says), std::string::npos) << c.name << ": " << error;
+    }
+}
+
+// Version 5: the day's flight, its date and its kinds' own state come back as written; a
+// normal flight holds none; a version 4 file is a normal flight; a damaged or impossible
+// day part is refused.
+TEST(ReplayFlightHeaderTest, TheDaysFlightAndItsDateSurviveAndOlderVersionsAreNormalFlights) {
+    Header day = FlightHeader();
+    day.dayFlight = true;
+    day.day = 20261213;
+    day.kindState = 0x600DF00Du;
+    std::vector<uint8_t> bytes = FileOf(day, day.firstFrame);
+    ReplayFile f;
+    std::string error;
+    ASSERT_EQ(ReadReplay(bytes.data(), bytes.size(), &f, &error), ReadResult::Ok) << error;
+    EXPECT_TRUE(f.header.dayFlight);
+    EXPECT_EQ(f.header.day, 20261213u);
+    EXPECT_EQ(f.header.kindState, 0x600DF00Du);
+    EXPECT_EQ(f.items.size(), 4u);
+    for (uint32_t version : {4u, 3u}) {
+        Header old = FlightHeader();
+        old.version = version;
+        bytes = FileOf(old, old.firstFrame);
+        ASSERT_EQ(ReadReplay(bytes.data(), bytes.size(), &f, &error), ReadResult::Ok) << error;
+        EXPECT_FALSE(f.header.dayFlight) << "version " << version;
+    }
+
+    auto with = [&](bool flag, uint32_t date, uint32_t kinds, bool flight) {
+        Header h = FlightHeader();
+        h.dayFlight = flag;
+        h.day = date;
+        h.kindState = kinds;
+        h.flightStart = flight;
+        return FileOf(h, flight ? h.firstFrame : 0);
+    };
+    std::vector<uint8_t> flipped = with(true, 20261213, 7, true);
+    flipped[kHeaderSize + kFlightHeaderSize + kSteeringHeaderSize + 4] ^= 0x01;  // the date
+    std::vector<uint8_t> flags = with(true, 20261213, 7, true);
+    const size_t dayPart = kHeaderSize + kFlightHeaderSize + kSteeringHeaderSize;
+    flags[dayPart] = 3;
+    const uint32_t crc = Crc32(flags.data() + dayPart, 12);
+    for (int i = 0; i < 4; ++i) flags[dayPart + 12 + i] = (uint8_t)(crc >> (8 * i));
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"a flipped date", flipped, "checksum"},
+        {"a flag no version has", flags, "impossible"},
+        {"the 13th month", with(true, 20261313, 7, true), "impossible"},
+        {"the year 1999", with(true, 19991231, 7, true), "impossible"},
+        {"a day's flight that is a whole session", with(true, 20261213, 7, false), "impossible"},
+        {"a normal flight with a date", with(false, 20261213, 0, true), "impossible"},
+        {"a normal flight with a kinds' state", with(false, 0, 7, true), "impossible"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ReadReplay(c.bytes.data(), c.bytes.size(), &f, &error), ReadResult::Corrupted) << c.name;
         EXPECT_NE(error.find(c.says), std::string::npos) << c.name << ": " << error;
     }
 }

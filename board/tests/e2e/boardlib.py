@@ -211,10 +211,10 @@ def expect(condition, message):
 
 
 def blocks(data):
-    """(start, length) of each block's payload in a replay of version 3 or 4 (version 4's
-    header has the steering's 12 bytes more)."""
+    """(start, length) of each block's payload in a replay of version 3 to 5 (version 4's
+    header has the steering's 12 bytes more, version 5's the day's 16 after them)."""
     version = int.from_bytes(data[8:12], "little")
-    at, found = 32 + 44 + (12 if version >= 4 else 0), []
+    at, found = 32 + 44 + (12 if version >= 4 else 0) + (16 if version >= 5 else 0), []
     while at + 8 <= len(data):
         length = int.from_bytes(data[at:at + 4], "little")
         found.append((at + 4, length))

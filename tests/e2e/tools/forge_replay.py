@@ -11,6 +11,8 @@ import zlib
 
 HEADER = 32
 FLIGHT_HEADER = 44
+STEERING_HEADER = 12  # version 4 on
+DAY_HEADER = 16  # version 5 on
 FRAME_TAG = 9
 
 
@@ -73,7 +75,8 @@ def items(payload):
 class Replay:
     def __init__(self, data):
         self.version = struct.unpack_from("<I", data, 8)[0]
-        size = HEADER + (FLIGHT_HEADER if self.version >= 3 else 0)
+        size = (HEADER + (FLIGHT_HEADER if self.version >= 3 else 0) +
+                (STEERING_HEADER if self.version >= 4 else 0) + (DAY_HEADER if self.version >= 5 else 0))
         self.header = bytearray(data[:size])
         self.blocks = []
         pos = size
