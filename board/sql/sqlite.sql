@@ -31,3 +31,45 @@ CREATE TABLE flights (
 CREATE INDEX flights_queue ON flights (state, id);
 CREATE INDEX flights_board ON flights (state, centiseconds DESC, caught DESC, id);
 CREATE INDEX flights_name ON flights (name, state);
+
+-- version 2
+-- The board lists each name once, at its best exact flight. `bests` holds that flight per
+-- name, kept in the same transaction as each verdict; `rank_tree` is a Fenwick tree over
+-- the bests' times flown (node -> players), so that the number of players above a time is
+-- a sum of at most 31 rows, never a count of the board; `board_counts` holds the board's
+-- sizes as entries change. A time's position in the tree is 2147483648 - time (the longer
+-- flight first), the rank_tree helpers in the server compute the same.
+CREATE TABLE bests (
+  name TEXT PRIMARY KEY,
+  flight_id INTEGER NOT NULL,
+  centiseconds INTEGER NOT NULL,
+  caught INTEGER NOT NULL
+);
+CREATE INDEX bests_order ON bests (centiseconds DESC, caught DESC, flight_id);
+CREATE TABLE rank_tree (
+  node INTEGER PRIMARY KEY,
+  players INTEGER NOT NULL
+);
+CREATE TABLE board_counts (
+  one INTEGER PRIMARY KEY CHECK (one = 1),
+  players INTEGER NOT NULL,
+  exact INTEGER NOT NULL
+);
+-- A name's flights best first, read without sorting them.
+CREATE INDEX flights_name_order ON flights (name, state, centiseconds DESC, caught DESC, id);
+DROP INDEX flights_name;
+-- The board is read from bests now.
+DROP INDEX flights_board;
+INSERT INTO bests (name, flight_id, centiseconds, caught)
+  SELECT name, id, centiseconds, caught FROM (
+    SELECT name, id, centiseconds, caught,
+           ROW_NUMBER() OVER (PARTITION BY name ORDER BY centiseconds DESC, caught DESC, id) AS place
+    FROM flights WHERE state = 'exact') AS ranked
+  WHERE place = 1;
+WITH RECURSIVE up(node) AS (
+  SELECT 2147483648 - MIN(centiseconds, 2147483647) FROM bests
+  UNION ALL
+  SELECT node + (node & -node) FROM up WHERE node + (node & -node) <= 2147483648)
+INSERT INTO rank_tree (node, players) SELECT node, COUNT(*) FROM up GROUP BY node;
+INSERT INTO board_counts (one, players, exact)
+  VALUES (1, (SELECT COUNT(*) FROM bests), (SELECT COUNT(*) FROM flights WHERE state = 'exact'));

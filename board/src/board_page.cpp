@@ -80,16 +80,21 @@ std::string BoardHtml(const BoardView& view) {
         HtmlEscape(view.name) + "\"> <button>Find</button></form>\n";
     if (!view.name.empty()) {
         html += "<h2>" + HtmlEscape(view.name) + "</h2>\n";
-        if (view.nameRows.empty()) html += "<p>No flight of this name is on the board.</p>\n";
-        else Rows(&html, view.nameRows);
-        html += "<h2>All flights</h2>\n";
+        if (view.nameRows.empty()) {
+            html += "<p>No flight of this name is on the board.</p>\n";
+        } else {
+            html += "<p>Place " + std::to_string(view.namePlace) + " of " + std::to_string(view.total) +
+                    ", at its best. Each flight's # is the place it would have as the best.</p>\n";
+            Rows(&html, view.nameRows);
+        }
+        html += "<h2>All players</h2>\n";
     }
     if (view.rows.empty()) html += "<p>No flight on this page.</p>\n";
     else Rows(&html, view.rows);
     html += "<nav>";
     if (view.page > 1) html += "<a href=\"/board?page=" + std::to_string(view.page - 1) + "\">&larr; better</a> ";
     html += "page " + std::to_string(view.page) + " of " + std::to_string(view.pages) + ", " +
-            std::to_string(view.total) + " flights";
+            std::to_string(view.total) + " players, " + std::to_string(view.flights) + " flights";
     if (view.page < view.pages) html += " <a href=\"/board?page=" + std::to_string(view.page + 1) + "\">more &rarr;</a>";
     html += "</nav>\n<p><a href=\"/\">Fly</a></p>\n</body></html>\n";
     return html;
@@ -110,12 +115,15 @@ std::string EntryJson(const Entry& e) { return EntryObject(e).dump(-1, ' ', fals
 std::string BoardJson(const BoardView& view) {
     nlohmann::json entries = nlohmann::json::array();
     for (const Entry& e : view.rows) entries.push_back(EntryObject(e));
-    nlohmann::json j = {{"page", view.page}, {"pages", view.pages}, {"total", view.total}, {"entries", entries}};
+    // `total` counts players, the board's rows; `flights` its exact flights.
+    nlohmann::json j = {{"page", view.page},   {"pages", view.pages},     {"total", view.total},
+                        {"flights", view.flights}, {"entries", entries}};
     if (!view.name.empty()) {
         nlohmann::json named = nlohmann::json::array();
         for (const Entry& e : view.nameRows) named.push_back(EntryObject(e));
         j["name"] = view.name;
         j["name_entries"] = named;
+        if (view.namePlace > 0) j["name_place"] = view.namePlace;
     }
     // Names are any printable text: dump() escapes what JSON needs; invalid UTF-8 never
     // reaches here (the name rules refuse it), and would be replaced rather than thrown.

@@ -16,9 +16,11 @@ struct BoardView {
     std::vector<Entry> rows;       // this page's rows
     int64_t page = 1;              // 1 for the best hundred
     int64_t pages = 1;
-    int64_t total = 0;             // exact flights on the board
+    int64_t total = 0;             // players on the board: its rows
+    int64_t flights = 0;           // exact flights
     std::string name;              // the name looked for, when one was
-    std::vector<Entry> nameRows;   // its rows
+    std::vector<Entry> nameRows;   // its exact flights, best first, each with the rank it would have
+    int64_t namePlace = 0;         // the name's place on the board; 0 when it has none
 };
 
 std::string BoardHtml(const BoardView& view);

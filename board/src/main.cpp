@@ -138,6 +138,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "orvendale-board: %s\n%s", error.c_str(), kUsage);
         return 2;
     }
+    if (options->help) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     try {
         std::filesystem::create_directories(options->dataDir);
         auto store = OpenStore(*options);

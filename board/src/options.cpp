@@ -9,6 +9,7 @@ const char kUsage[] =
     "                       [--listen ADDR] [--port N] [--database postgresql://...] [--verifiers N]\n"
     "                       [--check-seconds N] [--max-waiting N] [--behind-proxy] [--no-rate-limit]\n"
     "       orvendale-board --data DIR [--database postgresql://...] --remove ID\n"
+    "       orvendale-board --help\n"
     "--port 0 picks a free port; the port is printed. The default address is 127.0.0.1.\n";
 
 namespace {
@@ -21,6 +22,13 @@ bool ToInt(const std::string& text, int64_t lo, int64_t hi, int64_t* value) {
 
 std::optional<Options> ParseOptions(int argc, char** argv, std::string* error) {
     Options o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            o.help = true;
+            return o;
+        }
+    }
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         auto value = [&](std::string* out) {

@@ -21,11 +21,13 @@ struct Options {
     bool rateLimit = true;        // --no-rate-limit, for benchmarks on loopback
     bool behindProxy = false;     // --behind-proxy: the client's address from X-Forwarded-For
     std::optional<int64_t> removeId;  // --remove ID
+    bool help = false;            // --help: the usage, and nothing else
 };
 
 extern const char kUsage[];
 
-// Parses argv; on a mistake returns nothing and sets `error`.
+// Parses argv; on a mistake returns nothing and sets `error`. --help (or -h) anywhere
+// asks for the usage alone, whatever else is there.
 std::optional<Options> ParseOptions(int argc, char** argv, std::string* error);
 
 }  // namespace board

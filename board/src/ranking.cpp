@@ -2,10 +2,18 @@
 
 namespace board {
 
-bool RanksAbove(const Entry& a, const Entry& b) {
+bool RanksAbove(const BestRow& a, const BestRow& b) {
     if (a.centiseconds != b.centiseconds) return a.centiseconds > b.centiseconds;
-    if (a.Caught() != b.Caught()) return a.Caught() > b.Caught();
-    return a.id < b.id;
+    if (a.caught != b.caught) return a.caught > b.caught;
+    return a.flightId < b.flightId;
+}
+
+bool RanksAbove(const Entry& a, const Entry& b) {
+    return RanksAbove(BestRow{a.id, a.centiseconds, a.Caught()}, BestRow{b.id, b.centiseconds, b.Caught()});
+}
+
+int64_t RankAmongPlayers(int64_t playersAbove, bool isNamesBest) {
+    return 1 + playersAbove - (isNamesBest ? 0 : 1);
 }
 
 std::string SecondsText(int64_t centiseconds) {

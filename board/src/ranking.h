@@ -18,8 +18,20 @@ struct Entry {
     int Caught() const { return atoms + flowers + fractals; }
 };
 
+// What ranks a flight, as the stores keep a name's best.
+struct BestRow {
+    int64_t flightId = 0;
+    int64_t centiseconds = 0;
+    int64_t caught = 0;
+};
+
 // True when `a` ranks above `b`.
+bool RanksAbove(const BestRow& a, const BestRow& b);
 bool RanksAbove(const Entry& a, const Entry& b);
+
+// The rank among players of an exact flight, from the players whose best ranks above it:
+// a flight that is not its name's best has that best above it, and takes its place.
+int64_t RankAmongPlayers(int64_t playersAbove, bool isNamesBest);
 
 // "8.17" for 817.
 std::string SecondsText(int64_t centiseconds);

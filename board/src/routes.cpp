@@ -28,13 +28,20 @@ BoardView View(App& app, const httplib::Request& req) {
         if (!p.empty() && p.size() <= 6 && p.find_first_not_of("0123456789") == std::string::npos)
             v.page = std::max<int64_t>(1, std::min<int64_t>(std::stoll(p), limits::kMaxBoardPage));
     }
-    v.total = app.store.ExactCount();
+    const BoardCounts counts = app.store.Counts();
+    v.total = counts.players;
+    v.flights = counts.exact;
     v.pages = std::max<int64_t>(1, (v.total + limits::kBoardPageRows - 1) / limits::kBoardPageRows);
     v.rows = app.store.Board((v.page - 1) * limits::kBoardPageRows, limits::kBoardPageRows);
     if (req.has_param("name")) {
         v.name = req.get_param_value("name");
-        if (NameProblem(v.name).empty()) v.nameRows = app.store.NameEntries(v.name, limits::kBoardPageRows);
-        else v.name.clear();
+        if (NameProblem(v.name).empty()) {
+            v.nameRows = app.store.NameEntries(v.name, limits::kBoardPageRows);
+            // The name's first row is its best: its place on the board.
+            if (!v.nameRows.empty()) v.namePlace = v.nameRows.front().rank;
+        } else {
+            v.name.clear();
+        }
     }
     return v;
 }
@@ -96,8 +103,10 @@ void GetFlight(App& app, const httplib::Request& req, httplib::Response& res) {
         return Json(res, 200, {{"id", st->id}, {"state", "refused"}, {"reason", st->reason}});
     json body = json::parse(EntryJson(st->entry));
     body["state"] = "exact";
-    // The board's size beside the rank: a player's "#12 of 340" in one request.
-    body["of"] = app.store.ExactCount();
+    // The number of players beside the rank: a player's "#12 of 340" in one request. A
+    // flight that is not its name's best has the rank it would have in the best's place.
+    body["of"] = st->players;
+    body["best"] = st->best;
     Json(res, 200, body);
 }
 

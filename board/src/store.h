@@ -38,7 +38,15 @@ struct FlightStatus {
     int64_t id = 0;
     FlightState state = FlightState::Waiting;
     std::string reason;
-    Entry entry;                // exact flights: the entry with its rank
+    Entry entry;                // exact flights: the entry with its rank among players
+    bool best = false;          // exact flights: the name's best, its row on the board
+    int64_t players = 0;        // names on the board
+};
+
+// The board's sizes, kept as entries change.
+struct BoardCounts {
+    int64_t players = 0;        // names with an exact flight: the board's rows
+    int64_t exact = 0;          // exact flights
 };
 
 struct Claim {
@@ -53,21 +61,25 @@ class Store {
     virtual SubmitResult Submit(const Submission& s) = 0;
     virtual std::optional<FlightStatus> Status(int64_t id) = 0;
     virtual std::optional<std::vector<uint8_t>> ExactReplay(int64_t id) = 0;
-    // Best first: `count` entries from position `offset`, each with its rank.
+    // Best first, one row a name at its best exact flight: `count` rows from position
+    // `offset`, each with its rank.
     virtual std::vector<Entry> Board(int64_t offset, int64_t count) = 0;
-    // A name's exact flights, best first, with their ranks.
+    // A name's exact flights, best first, each with the rank it would have as the name's
+    // best (the first is the name's row on the board).
     virtual std::vector<Entry> NameEntries(const std::string& name, int64_t limit) = 0;
-    virtual int64_t ExactCount() = 0;
+    virtual BoardCounts Counts() = 0;
     // Takes the oldest waiting flight (or one whose claim expired) for `owner` until
     // `leaseUntilMs`; nothing when none waits.
     virtual std::optional<Claim> ClaimOldestWaiting(const std::string& owner, int64_t nowMs,
                                                     int64_t leaseUntilMs) = 0;
-    // Writes the verdict if `owner` still holds the claim; false when it does not.
+    // Writes the verdict if `owner` still holds the claim; false when it does not. An
+    // exact flight better than its name's best becomes the best in the same transaction.
     virtual bool WriteVerdict(int64_t id, const std::string& owner, const Verdict& v,
                               int64_t nowMs) = 0;
     // Puts a claimed flight back to waiting (the server is stopping).
     virtual void Release(int64_t id, const std::string& owner) = 0;
     // Removes a flight and its replay (the host's `--remove`); false when there is none.
+    // A removed best gives way to the name's next exact flight.
     virtual bool Remove(int64_t id) = 0;
 };
 

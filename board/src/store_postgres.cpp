@@ -8,7 +8,9 @@
 #include <pqxx/pqxx>
 #include <stdexcept>
 
+#include "board_sql.h"
 #include "names.h"
+#include "rank_tree.h"
 #include "schema.h"
 #include "store.h"
 
@@ -23,26 +25,30 @@ const char* const kStatements[][2] = {
     {"queue_length", "SELECT COUNT(*) FROM flights WHERE state IN ('waiting', 'verifying')"},
     {"insert_flight", "INSERT INTO flights (name, replay, replay_sha256, state, received_ms) "
                       "VALUES ($1, $2, $3, 'waiting', $4) ON CONFLICT (replay_sha256) DO NOTHING RETURNING id"},
-    {"status", "SELECT id, name, centiseconds, atoms, flowers, fractals, received_ms, state, reason "
-               "FROM flights WHERE id = $1"},
     {"exact_replay", "SELECT replay FROM flights WHERE id = $1 AND state = 'exact'"},
-    {"board", "SELECT id, name, centiseconds, atoms, flowers, fractals, received_ms FROM flights "
-              "WHERE state = 'exact' ORDER BY centiseconds DESC, caught DESC, id LIMIT $1 OFFSET $2"},
-    {"name_entries", "SELECT id, name, centiseconds, atoms, flowers, fractals, received_ms FROM flights "
-                     "WHERE state = 'exact' AND name = $1 ORDER BY centiseconds DESC, caught DESC, id LIMIT $2"},
-    {"rank", "SELECT COUNT(*) FROM flights WHERE state = 'exact' AND (centiseconds > $1 OR "
-             "(centiseconds = $1 AND (caught > $2 OR (caught = $2 AND id < $3))))"},
-    {"exact_count", "SELECT COUNT(*) FROM flights WHERE state = 'exact'"},
     {"claim", "UPDATE flights SET state = 'verifying', lease_owner = $1, lease_until_ms = $2, "
               "checks_run = checks_run + 1 WHERE id = (SELECT id FROM flights WHERE state = 'waiting' "
               "OR (state = 'verifying' AND lease_until_ms < $3) ORDER BY id LIMIT 1 FOR UPDATE SKIP LOCKED) "
               "RETURNING id, replay"},
     {"verdict", "UPDATE flights SET state = $1, reason = $2, centiseconds = $3, atoms = $4, flowers = $5, "
                 "fractals = $6, caught = $7, frames = $8, verified_ms = $9, lease_owner = NULL, "
-                "lease_until_ms = NULL WHERE id = $10 AND state = 'verifying' AND lease_owner = $11"},
+                "lease_until_ms = NULL WHERE id = $10 AND state = 'verifying' AND lease_owner = $11 RETURNING name"},
+    // Verdicts and removals move bests one at a time across all servers: they are rare
+    // (each follows a check of seconds), and the rank tree's top nodes are shared by all.
+    {"bests_lock", "SELECT pg_advisory_xact_lock(5715724135385399298)"},
+    {"best_of", "SELECT flight_id, centiseconds, caught FROM bests WHERE name = $1"},
+    {"next_best", "SELECT id, centiseconds, caught FROM flights WHERE name = $1 AND state = 'exact' "
+                  "ORDER BY centiseconds DESC, caught DESC, id LIMIT 1"},
+    {"best_update", "UPDATE bests SET flight_id = $2, centiseconds = $3, caught = $4 WHERE name = $1"},
+    {"best_insert", "INSERT INTO bests (name, flight_id, centiseconds, caught) VALUES ($1, $2, $3, $4)"},
+    {"best_delete", "DELETE FROM bests WHERE name = $1"},
+    {"players_change", "UPDATE board_counts SET players = players + $1"},
+    {"exact_change", "UPDATE board_counts SET exact = exact + $1"},
+    {"tree_change", "INSERT INTO rank_tree (node, players) SELECT * FROM unnest($1::bigint[], $2::bigint[]) "
+                    "ON CONFLICT (node) DO UPDATE SET players = rank_tree.players + excluded.players"},
     {"release", "UPDATE flights SET state = 'waiting', lease_owner = NULL, lease_until_ms = NULL "
                 "WHERE id = $1 AND state = 'verifying' AND lease_owner = $2"},
-    {"remove", "DELETE FROM flights WHERE id = $1"},
+    {"remove", "DELETE FROM flights WHERE id = $1 RETURNING name, state"},
 };
 
 Entry ReadEntry(const pqxx::row& r) {
@@ -93,6 +99,12 @@ class Pool {
         try {
             auto c = std::make_unique<pqxx::connection>(conninfo_);
             for (auto& s : kStatements) c->prepare(s[0], s[1]);
+            const BoardSql& q = BoardQueries(SqlDialect::Postgres);
+            c->prepare("status", q.status);
+            c->prepare("name_entries", q.nameEntries);
+            c->prepare("find_rank", q.findRank);
+            c->prepare("page", q.page);
+            c->prepare("counts", q.counts);
             return c;
         } catch (...) {
             std::lock_guard<std::mutex> lock(mutex_);
@@ -171,9 +183,11 @@ class PostgresStore : public Store {
         st.entry = ReadEntry(r[0]);
         std::string state = r[0][7].as<std::string>();
         st.reason = r[0][8].as<std::string>();
+        st.players = r[0][11].as<int64_t>();
         if (state == "exact") {
             st.state = FlightState::Exact;
-            st.entry.rank = RankOf(w, st.entry);
+            st.best = r[0][10].as<int64_t>() == id;
+            st.entry.rank = RankAmongPlayers(r[0][9].as<int64_t>(), st.best);
         } else if (state == "refused") {
             st.state = FlightState::Refused;
         }
@@ -192,7 +206,11 @@ class PostgresStore : public Store {
         Pool::Lease c(pool_);
         pqxx::read_transaction w(*c);
         std::vector<Entry> entries;
-        for (const auto& row : w.exec_prepared("board", count, offset)) {
+        if (offset < 0 || count <= 0 || offset >= ReadCounts(w).players) return entries;
+        auto found = w.exec_prepared("find_rank", offset + 1);
+        if (found.empty()) return entries;
+        const int64_t position = found[0][0].as<int64_t>(), within = found[0][1].as<int64_t>();
+        for (const auto& row : w.exec_prepared("page", RankTreeTimeBound(position), count, within - 1)) {
             entries.push_back(ReadEntry(row));
             entries.back().rank = offset + int64_t(entries.size());
         }
@@ -203,15 +221,17 @@ class PostgresStore : public Store {
         Pool::Lease c(pool_);
         pqxx::read_transaction w(*c);
         std::vector<Entry> entries;
-        for (const auto& row : w.exec_prepared("name_entries", name, limit)) entries.push_back(ReadEntry(row));
-        for (auto& e : entries) e.rank = RankOf(w, e);
+        for (const auto& row : w.exec_prepared("name_entries", name, limit)) {
+            entries.push_back(ReadEntry(row));
+            entries.back().rank = RankAmongPlayers(row[7].as<int64_t>(), row[8].as<int64_t>() == entries.back().id);
+        }
         return entries;
     }
 
-    int64_t ExactCount() override {
+    BoardCounts Counts() override {
         Pool::Lease c(pool_);
         pqxx::read_transaction w(*c);
-        return w.exec_prepared("exact_count")[0][0].as<int64_t>();
+        return ReadCounts(w);
     }
 
     std::optional<Claim> ClaimOldestWaiting(const std::string& owner, int64_t nowMs,
@@ -228,11 +248,20 @@ class PostgresStore : public Store {
     bool WriteVerdict(int64_t id, const std::string& owner, const Verdict& v, int64_t nowMs) override {
         Pool::Lease c(pool_);
         pqxx::work w(*c);
+        const int64_t caught = int64_t(v.atoms) + v.flowers + v.fractals;
+        if (v.exact) w.exec_prepared("bests_lock");
         auto r = w.exec_prepared("verdict", std::string(v.exact ? "exact" : "refused"), v.reason, v.centiseconds,
-                                 v.atoms, v.flowers, v.fractals, v.atoms + v.flowers + v.fractals, v.frames, nowMs,
-                                 id, owner);
+                                 v.atoms, v.flowers, v.fractals, caught, v.frames, nowMs, id, owner);
+        if (r.size() != 1) return false;
+        if (v.exact) {
+            const std::string name = r[0][0].as<std::string>();
+            w.exec_prepared("exact_change", 1);
+            BestRow flight{id, v.centiseconds, caught};
+            std::optional<BestRow> best = BestOf(w, name);
+            if (!best || RanksAbove(flight, *best)) SetBest(w, name, best, flight);
+        }
         w.commit();
-        return r.affected_rows() == 1;
+        return true;
     }
 
     void Release(int64_t id, const std::string& owner) override {
@@ -245,14 +274,57 @@ class PostgresStore : public Store {
     bool Remove(int64_t id) override {
         Pool::Lease c(pool_);
         pqxx::work w(*c);
+        w.exec_prepared("bests_lock");
         auto r = w.exec_prepared("remove", id);
+        if (r.size() != 1) return false;
+        const std::string name = r[0][0].as<std::string>();
+        if (r[0][1].as<std::string>() == "exact") {
+            w.exec_prepared("exact_change", -1);
+            std::optional<BestRow> best = BestOf(w, name);
+            if (best && best->flightId == id) {
+                std::optional<BestRow> next;
+                auto n = w.exec_prepared("next_best", name);
+                if (!n.empty()) next = BestRow{n[0][0].as<int64_t>(), n[0][1].as<int64_t>(), n[0][2].as<int64_t>()};
+                SetBest(w, name, best, next);
+            }
+        }
         w.commit();
-        return r.affected_rows() == 1;
+        return true;
     }
 
   private:
-    static int64_t RankOf(pqxx::transaction_base& w, const Entry& e) {
-        return w.exec_prepared("rank", e.centiseconds, e.Caught(), e.id)[0][0].as<int64_t>() + 1;
+    static BoardCounts ReadCounts(pqxx::transaction_base& w) {
+        auto r = w.exec_prepared("counts");
+        if (r.empty()) return {};
+        return BoardCounts{r[0][0].as<int64_t>(), r[0][1].as<int64_t>()};
+    }
+
+    static std::optional<BestRow> BestOf(pqxx::transaction_base& w, const std::string& name) {
+        auto r = w.exec_prepared("best_of", name);
+        if (r.empty()) return std::nullopt;
+        return BestRow{r[0][0].as<int64_t>(), r[0][1].as<int64_t>(), r[0][2].as<int64_t>()};
+    }
+
+    // Moves the name's best from `from` to `to` (either may be none), with the rank tree
+    // and the count of players; inside the caller's transaction.
+    static void SetBest(pqxx::transaction_base& w, const std::string& name, const std::optional<BestRow>& from,
+                        const std::optional<BestRow>& to) {
+        if (to && from) {
+            w.exec_prepared("best_update", name, to->flightId, to->centiseconds, to->caught);
+        } else if (to) {
+            w.exec_prepared("best_insert", name, to->flightId, to->centiseconds, to->caught);
+            w.exec_prepared("players_change", 1);
+        } else if (from) {
+            w.exec_prepared("best_delete", name);
+            w.exec_prepared("players_change", -1);
+        }
+        auto time = [](const std::optional<BestRow>& b) { return b ? std::optional<int64_t>(b->centiseconds) : std::nullopt; };
+        std::string nodes = "{", players = "{";
+        for (const auto& [node, change] : RankTreeMove(time(from), time(to))) {
+            nodes += (nodes.size() > 1 ? "," : "") + std::to_string(node);
+            players += (players.size() > 1 ? "," : "") + std::to_string(change);
+        }
+        if (nodes.size() > 1) w.exec_prepared("tree_change", nodes + "}", players + "}");
     }
 
     // Several servers may start at once: an advisory lock lets one upgrade at a time.

@@ -11,8 +11,10 @@
 #include <mutex>
 #include <stdexcept>
 
-#include "schema.h"
+#include "board_sql.h"
 #include "names.h"
+#include "rank_tree.h"
+#include "schema.h"
 #include "store.h"
 
 namespace board {
@@ -183,8 +185,7 @@ class SqliteStore : public Store {
 
     std::optional<FlightStatus> Status(int64_t id) override {
         std::lock_guard<std::mutex> lock(mutex_);
-        Run r(db_, "SELECT id, name, centiseconds, atoms, flowers, fractals, received_ms, state, reason "
-                   "FROM flights WHERE id = ?");
+        Run r(db_, sql_.status.c_str());
         r.Bind(id);
         if (!r.Step()) return std::nullopt;
         FlightStatus st;
@@ -192,9 +193,11 @@ class SqliteStore : public Store {
         st.entry = ReadEntry(r);
         std::string state = r.Text(7);
         st.reason = r.Text(8);
+        st.players = r.Int(11);
         if (state == "exact") {
             st.state = FlightState::Exact;
-            st.entry.rank = RankOf(st.entry);
+            st.best = r.Int(10) == id;
+            st.entry.rank = RankAmongPlayers(r.Int(9), st.best);
         } else if (state == "refused") {
             st.state = FlightState::Refused;
         }
@@ -211,10 +214,18 @@ class SqliteStore : public Store {
 
     std::vector<Entry> Board(int64_t offset, int64_t count) override {
         std::lock_guard<std::mutex> lock(mutex_);
-        Run r(db_, "SELECT id, name, centiseconds, atoms, flowers, fractals, received_ms FROM flights "
-                   "WHERE state = 'exact' ORDER BY centiseconds DESC, caught DESC, id LIMIT ? OFFSET ?");
-        r.Bind(count).Bind(offset);
         std::vector<Entry> entries;
+        if (offset < 0 || count <= 0 || offset >= CountsLocked().players) return entries;
+        int64_t position = 0, within = 0;
+        {
+            Run r(db_, sql_.findRank.c_str());
+            r.Bind(offset + 1);
+            if (!r.Step()) return entries;
+            position = r.Int(0);
+            within = r.Int(1);
+        }
+        Run r(db_, sql_.page.c_str());
+        r.Bind(RankTreeTimeBound(position)).Bind(count).Bind(within - 1);
         while (r.Step()) {
             entries.push_back(ReadEntry(r));
             entries.back().rank = offset + int64_t(entries.size());
@@ -225,21 +236,18 @@ class SqliteStore : public Store {
     std::vector<Entry> NameEntries(const std::string& name, int64_t limit) override {
         std::lock_guard<std::mutex> lock(mutex_);
         std::vector<Entry> entries;
-        {
-            Run r(db_, "SELECT id, name, centiseconds, atoms, flowers, fractals, received_ms FROM flights "
-                       "WHERE state = 'exact' AND name = ? ORDER BY centiseconds DESC, caught DESC, id LIMIT ?");
-            r.Bind(name).Bind(limit);
-            while (r.Step()) entries.push_back(ReadEntry(r));
+        Run r(db_, sql_.nameEntries.c_str());
+        r.Bind(name).Bind(limit);
+        while (r.Step()) {
+            entries.push_back(ReadEntry(r));
+            entries.back().rank = RankAmongPlayers(r.Int(7), r.Int(8) == entries.back().id);
         }
-        for (auto& e : entries) e.rank = RankOf(e);
         return entries;
     }
 
-    int64_t ExactCount() override {
+    BoardCounts Counts() override {
         std::lock_guard<std::mutex> lock(mutex_);
-        Run r(db_, "SELECT COUNT(*) FROM flights WHERE state = 'exact'");
-        r.Step();
-        return r.Int(0);
+        return CountsLocked();
     }
 
     std::optional<Claim> ClaimOldestWaiting(const std::string& owner, int64_t nowMs,
@@ -264,13 +272,28 @@ class SqliteStore : public Store {
 
     bool WriteVerdict(int64_t id, const std::string& owner, const Verdict& v, int64_t nowMs) override {
         std::lock_guard<std::mutex> lock(mutex_);
-        Run(db_, "UPDATE flights SET state = ?, reason = ?, centiseconds = ?, atoms = ?, flowers = ?, "
-                 "fractals = ?, caught = ?, frames = ?, verified_ms = ?, lease_owner = NULL, "
-                 "lease_until_ms = NULL WHERE id = ? AND state = 'verifying' AND lease_owner = ?")
-            .Bind(std::string(v.exact ? "exact" : "refused")).Bind(v.reason).Bind(v.centiseconds)
-            .Bind(v.atoms).Bind(v.flowers).Bind(v.fractals).Bind(int64_t(v.atoms) + v.flowers + v.fractals)
-            .Bind(v.frames).Bind(nowMs).Bind(id).Bind(owner).Step();
-        return sqlite3_changes(db_.get()) == 1;
+        Transaction t(db_);
+        const int64_t caught = int64_t(v.atoms) + v.flowers + v.fractals;
+        std::string name;
+        {
+            Run r(db_, "UPDATE flights SET state = ?, reason = ?, centiseconds = ?, atoms = ?, flowers = ?, "
+                       "fractals = ?, caught = ?, frames = ?, verified_ms = ?, lease_owner = NULL, "
+                       "lease_until_ms = NULL WHERE id = ? AND state = 'verifying' AND lease_owner = ? RETURNING name");
+            r.Bind(std::string(v.exact ? "exact" : "refused")).Bind(v.reason).Bind(v.centiseconds)
+                .Bind(v.atoms).Bind(v.flowers).Bind(v.fractals).Bind(caught)
+                .Bind(v.frames).Bind(nowMs).Bind(id).Bind(owner);
+            if (!r.Step()) return false;
+            name = r.Text(0);
+            while (r.Step()) {}
+        }
+        if (v.exact) {
+            Exec(db_, "UPDATE board_counts SET exact = exact + 1");
+            BestRow flight{id, v.centiseconds, caught};
+            std::optional<BestRow> best = BestOf(name);
+            if (!best || RanksAbove(flight, *best)) SetBest(name, best, flight);
+        }
+        t.Commit();
+        return true;
     }
 
     void Release(int64_t id, const std::string& owner) override {
@@ -282,17 +305,68 @@ class SqliteStore : public Store {
 
     bool Remove(int64_t id) override {
         std::lock_guard<std::mutex> lock(mutex_);
-        Run(db_, "DELETE FROM flights WHERE id = ?").Bind(id).Step();
-        return sqlite3_changes(db_.get()) == 1;
+        Transaction t(db_);
+        std::string name, state;
+        {
+            Run r(db_, "DELETE FROM flights WHERE id = ? RETURNING name, state");
+            r.Bind(id);
+            if (!r.Step()) return false;
+            name = r.Text(0);
+            state = r.Text(1);
+            while (r.Step()) {}
+        }
+        if (state == "exact") {
+            Exec(db_, "UPDATE board_counts SET exact = exact - 1");
+            std::optional<BestRow> best = BestOf(name);
+            if (best && best->flightId == id) {
+                std::optional<BestRow> next;
+                {
+                    Run r(db_, "SELECT id, centiseconds, caught FROM flights WHERE name = ? AND state = 'exact' "
+                               "ORDER BY centiseconds DESC, caught DESC, id LIMIT 1");
+                    r.Bind(name);
+                    if (r.Step()) next = BestRow{r.Int(0), r.Int(1), r.Int(2)};
+                }
+                SetBest(name, best, next);
+            }
+        }
+        t.Commit();
+        return true;
     }
 
   private:
-    int64_t RankOf(const Entry& e) {
-        Run r(db_, "SELECT COUNT(*) FROM flights WHERE state = 'exact' AND (centiseconds > ? OR "
-                   "(centiseconds = ? AND (caught > ? OR (caught = ? AND id < ?))))");
-        r.Bind(e.centiseconds).Bind(e.centiseconds).Bind(int64_t(e.Caught())).Bind(int64_t(e.Caught())).Bind(e.id);
-        r.Step();
-        return r.Int(0) + 1;
+    BoardCounts CountsLocked() {
+        Run r(db_, sql_.counts.c_str());
+        BoardCounts c;
+        if (r.Step()) c = BoardCounts{r.Int(0), r.Int(1)};
+        return c;
+    }
+
+    std::optional<BestRow> BestOf(const std::string& name) {
+        Run r(db_, "SELECT flight_id, centiseconds, caught FROM bests WHERE name = ?");
+        r.Bind(name);
+        if (!r.Step()) return std::nullopt;
+        return BestRow{r.Int(0), r.Int(1), r.Int(2)};
+    }
+
+    // Moves the name's best from `from` to `to` (either may be none), with the rank tree
+    // and the count of players; inside the caller's transaction.
+    void SetBest(const std::string& name, const std::optional<BestRow>& from, const std::optional<BestRow>& to) {
+        if (to && from) {
+            Run(db_, "UPDATE bests SET flight_id = ?, centiseconds = ?, caught = ? WHERE name = ?")
+                .Bind(to->flightId).Bind(to->centiseconds).Bind(to->caught).Bind(name).Step();
+        } else if (to) {
+            Run(db_, "INSERT INTO bests (name, flight_id, centiseconds, caught) VALUES (?, ?, ?, ?)")
+                .Bind(name).Bind(to->flightId).Bind(to->centiseconds).Bind(to->caught).Step();
+            Exec(db_, "UPDATE board_counts SET players = players + 1");
+        } else if (from) {
+            Run(db_, "DELETE FROM bests WHERE name = ?").Bind(name).Step();
+            Exec(db_, "UPDATE board_counts SET players = players - 1");
+        }
+        auto time = [](const std::optional<BestRow>& b) { return b ? std::optional<int64_t>(b->centiseconds) : std::nullopt; };
+        for (const auto& [node, players] : RankTreeMove(time(from), time(to)))
+            Run(db_, "INSERT INTO rank_tree (node, players) VALUES (?, ?) "
+                     "ON CONFLICT (node) DO UPDATE SET players = players + excluded.players")
+                .Bind(node).Bind(players).Step();
     }
 
     void Upgrade() {
@@ -325,6 +399,7 @@ class SqliteStore : public Store {
 
     std::mutex mutex_;
     Db db_;
+    const BoardSql& sql_ = BoardQueries(SqlDialect::Sqlite);
     int lockFd_ = -1;
 };
 

@@ -1,0 +1,73 @@
+#include "board_sql.h"
+
+#include <regex>
+
+namespace board {
+namespace {
+
+// The shifts that take a position's prefix apart into the rank tree's nodes: the
+// position with its lowest bits cleared, for each bit set.
+const char kShifts[] =
+    "shifts(s) AS (VALUES (0),(1),(2),(3),(4),(5),(6),(7),(8),(9),(10),(11),(12),(13),(14),(15),"
+    "(16),(17),(18),(19),(20),(21),(22),(23),(24),(25),(26),(27),(28),(29),(30))";
+
+// Players ranking above the flight `f` (its position's prefix, then the same time's bests
+// above it). `f.before` is its rank tree position less one.
+const char kAbove[] =
+    "(SELECT COALESCE(SUM(t.players), 0) FROM rank_tree t WHERE t.node IN "
+    "(SELECT (f.before >> s) << s FROM shifts WHERE ((f.before >> s) & 1) = 1)) + "
+    "(SELECT COUNT(*) FROM bests o WHERE o.centiseconds = f.centiseconds AND "
+    "(o.caught > f.caught OR (o.caught = f.caught AND o.flight_id < f.id)))";
+
+const char kFlightColumns[] =
+    "id, name, centiseconds, atoms, flowers, fractals, received_ms, state, reason, caught, "
+    "2147483647 - LEAST(centiseconds, 2147483647) AS before";
+
+BoardSql Make() {
+    BoardSql q;
+    const std::string entry = "f.id, f.name, f.centiseconds, f.atoms, f.flowers, f.fractals, f.received_ms";
+    q.status = std::string("WITH ") + kShifts + ", f AS (SELECT " + kFlightColumns +
+               " FROM flights WHERE id = ?1) SELECT " + entry + ", f.state, f.reason, CASE WHEN f.state = 'exact' THEN " +
+               kAbove + " ELSE 0 END, COALESCE((SELECT b.flight_id FROM bests b WHERE b.name = f.name), 0), "
+               "(SELECT players FROM board_counts) FROM f";
+    q.nameEntries = std::string("WITH ") + kShifts + ", f AS (SELECT " + kFlightColumns +
+                    " FROM flights WHERE name = ?1 AND state = 'exact' ORDER BY centiseconds DESC, caught DESC, id "
+                    "LIMIT ?2) SELECT " + entry + ", " + kAbove +
+                    ", COALESCE((SELECT b.flight_id FROM bests b WHERE b.name = ?1), 0) FROM f "
+                    "ORDER BY f.centiseconds DESC, f.caught DESC, f.id";
+    // The Fenwick tree's descent: from the top node down, step past each node holding
+    // fewer players than are still to go.
+    q.findRank =
+        "WITH RECURSIVE d(pos, k, step) AS (SELECT CAST(0 AS BIGINT), CAST(?1 AS BIGINT), CAST(1073741824 AS BIGINT) "
+        "UNION ALL SELECT CASE WHEN COALESCE(t.players, 0) < d.k THEN d.pos + d.step ELSE d.pos END, "
+        "CASE WHEN COALESCE(t.players, 0) < d.k THEN d.k - COALESCE(t.players, 0) ELSE d.k END, d.step / 2 "
+        "FROM d LEFT JOIN rank_tree t ON t.node = d.pos + d.step WHERE d.step > 0) "
+        "SELECT pos + 1, k FROM d WHERE step = 0";
+    q.page =
+        "SELECT f.id, f.name, f.centiseconds, f.atoms, f.flowers, f.fractals, f.received_ms "
+        "FROM bests b JOIN flights f ON f.id = b.flight_id WHERE b.centiseconds <= ?1 "
+        "ORDER BY b.centiseconds DESC, b.caught DESC, b.flight_id LIMIT ?2 OFFSET ?3";
+    q.counts = "SELECT players, exact FROM board_counts";
+    return q;
+}
+
+BoardSql ForPostgres(const BoardSql& q) {
+    auto convert = [](const std::string& sql) { return std::regex_replace(sql, std::regex(R"(\?([0-9]))"), "$$$1"); };
+    return {convert(q.status), convert(q.nameEntries), convert(q.findRank), convert(q.page), convert(q.counts)};
+}
+
+BoardSql ForSqlite(BoardSql q) {
+    // SQLite's two-argument MIN is PostgreSQL's LEAST.
+    for (std::string* s : {&q.status, &q.nameEntries}) *s = std::regex_replace(*s, std::regex("LEAST\\("), "MIN(");
+    return q;
+}
+
+}  // namespace
+
+const BoardSql& BoardQueries(SqlDialect dialect) {
+    static const BoardSql sqlite = ForSqlite(Make());
+    static const BoardSql postgres = ForPostgres(Make());
+    return dialect == SqlDialect::Sqlite ? sqlite : postgres;
+}
+
+}  // namespace board

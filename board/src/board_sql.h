@@ -1,0 +1,32 @@
+// The board's reads, one text for both engines (parameters written ?N; PostgreSQL's text
+// is made from it). Each reads what it needs through an index: the rank of an exact
+// flight is the rank tree's prefix before its time plus the bests of the same time
+// ranking above it, never a count of the board. The store tests run each query's plan.
+#pragma once
+
+#include <string>
+
+namespace board {
+
+enum class SqlDialect { Sqlite, Postgres };
+
+struct BoardSql {
+    // ?1 flight id -> id, name, centiseconds, atoms, flowers, fractals, received_ms,
+    // state, reason, players above (exact flights), the name's best flight id (0 when
+    // none), the number of players.
+    std::string status;
+    // ?1 name, ?2 limit -> its exact flights best first: id ... received_ms, players
+    // above, the name's best flight id.
+    std::string nameEntries;
+    // ?1 k (1 for the best) -> the rank tree position of the k-th player, and which of
+    // the players at that position it is (1 for the first).
+    std::string findRank;
+    // ?1 the longest time, ?2 count, ?3 offset -> the bests from there, best first.
+    std::string page;
+    // -> players, exact flights.
+    std::string counts;
+};
+
+const BoardSql& BoardQueries(SqlDialect dialect);
+
+}  // namespace board
