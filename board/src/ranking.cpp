@@ -2,14 +2,14 @@
 
 namespace board {
 
-bool RanksAbove(const BestRow& a, const BestRow& b) {
+bool RowRanksAbove(const BestRow& a, const BestRow& b) {
     if (a.centiseconds != b.centiseconds) return a.centiseconds > b.centiseconds;
     if (a.caught != b.caught) return a.caught > b.caught;
     return a.flightId < b.flightId;
 }
 
 bool RanksAbove(const Entry& a, const Entry& b) {
-    return RanksAbove(BestRow{a.id, a.centiseconds, a.Caught()}, BestRow{b.id, b.centiseconds, b.Caught()});
+    return RowRanksAbove(BestRow{a.id, a.centiseconds, a.Caught()}, BestRow{b.id, b.centiseconds, b.Caught()});
 }
 
 int64_t RankAmongPlayers(int64_t playersAbove, bool isNamesBest) {

@@ -26,7 +26,7 @@ struct BestRow {
 };
 
 // True when `a` ranks above `b`.
-bool RanksAbove(const BestRow& a, const BestRow& b);
+bool RowRanksAbove(const BestRow& a, const BestRow& b);
 bool RanksAbove(const Entry& a, const Entry& b);
 
 // The rank among players of an exact flight, from the players whose best ranks above it:

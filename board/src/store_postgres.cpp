@@ -258,7 +258,7 @@ class PostgresStore : public Store {
             w.exec_prepared("exact_change", 1);
             BestRow flight{id, v.centiseconds, caught};
             std::optional<BestRow> best = BestOf(w, name);
-            if (!best || RanksAbove(flight, *best)) SetBest(w, name, best, flight);
+            if (!best || RowRanksAbove(flight, *best)) SetBest(w, name, best, flight);
         }
         w.commit();
         return true;

@@ -290,7 +290,7 @@ class SqliteStore : public Store {
             Exec(db_, "UPDATE board_counts SET exact = exact + 1");
             BestRow flight{id, v.centiseconds, caught};
             std::optional<BestRow> best = BestOf(name);
-            if (!best || RanksAbove(flight, *best)) SetBest(name, best, flight);
+            if (!best || RowRanksAbove(flight, *best)) SetBest(name, best, flight);
         }
         t.Commit();
         return true;
