@@ -33,8 +33,7 @@ BoardSql Make() {
     q.nameEntries = std::string("WITH ") + kShifts + ", f AS (SELECT " + kFlightColumns +
                     " FROM flights WHERE name = ?1 AND state = 'exact' ORDER BY centiseconds DESC, caught DESC, id "
                     "LIMIT ?2) SELECT " + entry + ", " + kAbove +
-                    ", COALESCE((SELECT b.flight_id FROM bests b WHERE b.name = ?1), 0) FROM f "
-                    "ORDER BY f.centiseconds DESC, f.caught DESC, f.id";
+                    ", COALESCE((SELECT b.flight_id FROM bests b WHERE b.name = ?1), 0) FROM f";
     // The Fenwick tree's descent: from the top node down, step past each node holding
     // fewer players than are still to go.
     q.findRank =

@@ -15,8 +15,8 @@ struct BoardSql {
     // state, reason, players above (exact flights), the name's best flight id (0 when
     // none), the number of players.
     std::string status;
-    // ?1 name, ?2 limit -> its exact flights best first: id ... received_ms, players
-    // above, the name's best flight id.
+    // ?1 name, ?2 limit -> its best exact flights (in no set order: the store sorts the
+    // few rows it took): id ... received_ms, players above, the name's best flight id.
     std::string nameEntries;
     // ?1 k (1 for the best) -> the rank tree position of the k-th player, and which of
     // the players at that position it is (1 for the first).

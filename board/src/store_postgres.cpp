@@ -3,6 +3,7 @@
 // the same one, and hold it until a lease runs out: a server that dies mid-check leaves a
 // claim that expires, and the flight is waiting again. Each connection prepares every
 // statement once; a small pool shares the connections among the server's threads.
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 #include <pqxx/pqxx>
@@ -225,6 +226,7 @@ class PostgresStore : public Store {
             entries.push_back(ReadEntry(row));
             entries.back().rank = RankAmongPlayers(row[7].as<int64_t>(), row[8].as<int64_t>() == entries.back().id);
         }
+        std::sort(entries.begin(), entries.end(), RanksAbove);
         return entries;
     }
 

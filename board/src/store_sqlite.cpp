@@ -7,6 +7,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <stdexcept>
@@ -242,6 +243,7 @@ class SqliteStore : public Store {
             entries.push_back(ReadEntry(r));
             entries.back().rank = RankAmongPlayers(r.Int(7), r.Int(8) == entries.back().id);
         }
+        std::sort(entries.begin(), entries.end(), RanksAbove);
         return entries;
     }
 
