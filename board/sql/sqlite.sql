@@ -39,13 +39,19 @@ CREATE INDEX flights_name ON flights (name, state);
 -- a sum of at most 31 rows, never a count of the board; `board_counts` holds the board's
 -- sizes as entries change. A time's position in the tree is 2147483648 - time (the longer
 -- flight first), the rank_tree helpers in the server compute the same.
+-- The board's rows carry what a page shows, and their index all of it: a page is one
+-- run along the index, not a hundred reads scattered over the flights.
 CREATE TABLE bests (
   name TEXT PRIMARY KEY,
   flight_id INTEGER NOT NULL,
   centiseconds INTEGER NOT NULL,
-  caught INTEGER NOT NULL
+  caught INTEGER NOT NULL,
+  atoms INTEGER NOT NULL,
+  flowers INTEGER NOT NULL,
+  fractals INTEGER NOT NULL,
+  received_ms INTEGER NOT NULL
 );
-CREATE INDEX bests_order ON bests (centiseconds DESC, caught DESC, flight_id);
+CREATE INDEX bests_order ON bests (centiseconds DESC, caught DESC, flight_id, name, atoms, flowers, fractals, received_ms);
 CREATE TABLE rank_tree (
   node INTEGER PRIMARY KEY,
   players INTEGER NOT NULL
@@ -60,9 +66,9 @@ CREATE INDEX flights_name_order ON flights (name, state, centiseconds DESC, caug
 DROP INDEX flights_name;
 -- The board is read from bests now.
 DROP INDEX flights_board;
-INSERT INTO bests (name, flight_id, centiseconds, caught)
-  SELECT name, id, centiseconds, caught FROM (
-    SELECT name, id, centiseconds, caught,
+INSERT INTO bests (name, flight_id, centiseconds, caught, atoms, flowers, fractals, received_ms)
+  SELECT name, id, centiseconds, caught, atoms, flowers, fractals, received_ms FROM (
+    SELECT name, id, centiseconds, caught, atoms, flowers, fractals, received_ms,
            ROW_NUMBER() OVER (PARTITION BY name ORDER BY centiseconds DESC, caught DESC, id) AS place
     FROM flights WHERE state = 'exact') AS ranked
   WHERE place = 1;

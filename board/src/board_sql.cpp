@@ -43,8 +43,8 @@ BoardSql Make() {
         "FROM d LEFT JOIN rank_tree t ON t.node = d.pos + d.step WHERE d.step > 0) "
         "SELECT pos + 1, k FROM d WHERE step = 0";
     q.page =
-        "SELECT f.id, f.name, f.centiseconds, f.atoms, f.flowers, f.fractals, f.received_ms "
-        "FROM bests b JOIN flights f ON f.id = b.flight_id WHERE b.centiseconds <= ?1 "
+        "SELECT flight_id, name, centiseconds, atoms, flowers, fractals, received_ms "
+        "FROM bests b WHERE b.centiseconds <= ?1 "
         "ORDER BY b.centiseconds DESC, b.caught DESC, b.flight_id LIMIT ?2 OFFSET ?3";
     q.counts = "SELECT players, exact FROM board_counts";
     return q;

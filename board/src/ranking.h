@@ -23,6 +23,8 @@ struct BestRow {
     int64_t flightId = 0;
     int64_t centiseconds = 0;
     int64_t caught = 0;
+    int atoms = 0, flowers = 0, fractals = 0;  // what the board's row shows besides
+    int64_t receivedMs = 0;
 };
 
 // True when `a` ranks above `b`.

@@ -33,15 +33,17 @@ const char* const kStatements[][2] = {
               "RETURNING id, replay"},
     {"verdict", "UPDATE flights SET state = $1, reason = $2, centiseconds = $3, atoms = $4, flowers = $5, "
                 "fractals = $6, caught = $7, frames = $8, verified_ms = $9, lease_owner = NULL, "
-                "lease_until_ms = NULL WHERE id = $10 AND state = 'verifying' AND lease_owner = $11 RETURNING name"},
+                "lease_until_ms = NULL WHERE id = $10 AND state = 'verifying' AND lease_owner = $11 RETURNING name, received_ms"},
     // Verdicts and removals move bests one at a time across all servers: they are rare
     // (each follows a check of seconds), and the rank tree's top nodes are shared by all.
     {"bests_lock", "SELECT pg_advisory_xact_lock(5715724135385399298)"},
     {"best_of", "SELECT flight_id, centiseconds, caught FROM bests WHERE name = $1"},
-    {"next_best", "SELECT id, centiseconds, caught FROM flights WHERE name = $1 AND state = 'exact' "
-                  "ORDER BY centiseconds DESC, caught DESC, id LIMIT 1"},
-    {"best_update", "UPDATE bests SET flight_id = $2, centiseconds = $3, caught = $4 WHERE name = $1"},
-    {"best_insert", "INSERT INTO bests (name, flight_id, centiseconds, caught) VALUES ($1, $2, $3, $4)"},
+    {"next_best", "SELECT id, centiseconds, caught, atoms, flowers, fractals, received_ms FROM flights "
+                  "WHERE name = $1 AND state = 'exact' ORDER BY centiseconds DESC, caught DESC, id LIMIT 1"},
+    {"best_update", "UPDATE bests SET flight_id = $2, centiseconds = $3, caught = $4, atoms = $5, flowers = $6, "
+                    "fractals = $7, received_ms = $8 WHERE name = $1"},
+    {"best_insert", "INSERT INTO bests (name, flight_id, centiseconds, caught, atoms, flowers, fractals, received_ms) "
+                    "VALUES ($1, $2, $3, $4, $5, $6, $7, $8)"},
     {"best_delete", "DELETE FROM bests WHERE name = $1"},
     {"players_change", "UPDATE board_counts SET players = players + $1"},
     {"exact_change", "UPDATE board_counts SET exact = exact + $1"},
@@ -258,7 +260,7 @@ class PostgresStore : public Store {
         if (v.exact) {
             const std::string name = r[0][0].as<std::string>();
             w.exec_prepared("exact_change", 1);
-            BestRow flight{id, v.centiseconds, caught};
+            BestRow flight{id, v.centiseconds, caught, v.atoms, v.flowers, v.fractals, r[0][1].as<int64_t>()};
             std::optional<BestRow> best = BestOf(w, name);
             if (!best || RowRanksAbove(flight, *best)) SetBest(w, name, best, flight);
         }
@@ -286,7 +288,9 @@ class PostgresStore : public Store {
             if (best && best->flightId == id) {
                 std::optional<BestRow> next;
                 auto n = w.exec_prepared("next_best", name);
-                if (!n.empty()) next = BestRow{n[0][0].as<int64_t>(), n[0][1].as<int64_t>(), n[0][2].as<int64_t>()};
+                if (!n.empty())
+                    next = BestRow{n[0][0].as<int64_t>(), n[0][1].as<int64_t>(), n[0][2].as<int64_t>(), n[0][3].as<int>(),
+                                   n[0][4].as<int>(), n[0][5].as<int>(), n[0][6].as<int64_t>()};
                 SetBest(w, name, best, next);
             }
         }
@@ -312,9 +316,11 @@ class PostgresStore : public Store {
     static void SetBest(pqxx::transaction_base& w, const std::string& name, const std::optional<BestRow>& from,
                         const std::optional<BestRow>& to) {
         if (to && from) {
-            w.exec_prepared("best_update", name, to->flightId, to->centiseconds, to->caught);
+            w.exec_prepared("best_update", name, to->flightId, to->centiseconds, to->caught, to->atoms, to->flowers,
+                            to->fractals, to->receivedMs);
         } else if (to) {
-            w.exec_prepared("best_insert", name, to->flightId, to->centiseconds, to->caught);
+            w.exec_prepared("best_insert", name, to->flightId, to->centiseconds, to->caught, to->atoms, to->flowers,
+                            to->fractals, to->receivedMs);
             w.exec_prepared("players_change", 1);
         } else if (from) {
             w.exec_prepared("best_delete", name);

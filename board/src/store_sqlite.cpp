@@ -128,6 +128,9 @@ class SqliteStore : public Store {
         }
         Run(db_, "PRAGMA journal_mode=WAL").Step();
         Exec(db_, "PRAGMA synchronous=NORMAL");
+        // A big board's pages and ranks read from memory: the bests, their index and the
+        // rank tree of a million flights by 200,000 names fit in 64 MiB.
+        Exec(db_, "PRAGMA cache_size=-65536");
         Upgrade();
         if (!serving) return;
         // Only this process uses the file: a claim still open is one a killed server left.
@@ -277,20 +280,22 @@ class SqliteStore : public Store {
         Transaction t(db_);
         const int64_t caught = int64_t(v.atoms) + v.flowers + v.fractals;
         std::string name;
+        int64_t receivedMs = 0;
         {
             Run r(db_, "UPDATE flights SET state = ?, reason = ?, centiseconds = ?, atoms = ?, flowers = ?, "
                        "fractals = ?, caught = ?, frames = ?, verified_ms = ?, lease_owner = NULL, "
-                       "lease_until_ms = NULL WHERE id = ? AND state = 'verifying' AND lease_owner = ? RETURNING name");
+                       "lease_until_ms = NULL WHERE id = ? AND state = 'verifying' AND lease_owner = ? RETURNING name, received_ms");
             r.Bind(std::string(v.exact ? "exact" : "refused")).Bind(v.reason).Bind(v.centiseconds)
                 .Bind(v.atoms).Bind(v.flowers).Bind(v.fractals).Bind(caught)
                 .Bind(v.frames).Bind(nowMs).Bind(id).Bind(owner);
             if (!r.Step()) return false;
             name = r.Text(0);
+            receivedMs = r.Int(1);
             while (r.Step()) {}
         }
         if (v.exact) {
             Exec(db_, "UPDATE board_counts SET exact = exact + 1");
-            BestRow flight{id, v.centiseconds, caught};
+            BestRow flight{id, v.centiseconds, caught, v.atoms, v.flowers, v.fractals, receivedMs};
             std::optional<BestRow> best = BestOf(name);
             if (!best || RowRanksAbove(flight, *best)) SetBest(name, best, flight);
         }
@@ -323,10 +328,11 @@ class SqliteStore : public Store {
             if (best && best->flightId == id) {
                 std::optional<BestRow> next;
                 {
-                    Run r(db_, "SELECT id, centiseconds, caught FROM flights WHERE name = ? AND state = 'exact' "
-                               "ORDER BY centiseconds DESC, caught DESC, id LIMIT 1");
+                    Run r(db_, "SELECT id, centiseconds, caught, atoms, flowers, fractals, received_ms FROM flights "
+                               "WHERE name = ? AND state = 'exact' ORDER BY centiseconds DESC, caught DESC, id LIMIT 1");
                     r.Bind(name);
-                    if (r.Step()) next = BestRow{r.Int(0), r.Int(1), r.Int(2)};
+                    if (r.Step())
+                        next = BestRow{r.Int(0), r.Int(1), r.Int(2), int(r.Int(3)), int(r.Int(4)), int(r.Int(5)), r.Int(6)};
                 }
                 SetBest(name, best, next);
             }
@@ -354,11 +360,15 @@ class SqliteStore : public Store {
     // and the count of players; inside the caller's transaction.
     void SetBest(const std::string& name, const std::optional<BestRow>& from, const std::optional<BestRow>& to) {
         if (to && from) {
-            Run(db_, "UPDATE bests SET flight_id = ?, centiseconds = ?, caught = ? WHERE name = ?")
-                .Bind(to->flightId).Bind(to->centiseconds).Bind(to->caught).Bind(name).Step();
+            Run(db_, "UPDATE bests SET flight_id = ?, centiseconds = ?, caught = ?, atoms = ?, flowers = ?, "
+                     "fractals = ?, received_ms = ? WHERE name = ?")
+                .Bind(to->flightId).Bind(to->centiseconds).Bind(to->caught).Bind(to->atoms).Bind(to->flowers)
+                .Bind(to->fractals).Bind(to->receivedMs).Bind(name).Step();
         } else if (to) {
-            Run(db_, "INSERT INTO bests (name, flight_id, centiseconds, caught) VALUES (?, ?, ?, ?)")
-                .Bind(name).Bind(to->flightId).Bind(to->centiseconds).Bind(to->caught).Step();
+            Run(db_, "INSERT INTO bests (flight_id, centiseconds, caught, atoms, flowers, fractals, received_ms, name) "
+                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
+                .Bind(to->flightId).Bind(to->centiseconds).Bind(to->caught).Bind(to->atoms).Bind(to->flowers)
+                .Bind(to->fractals).Bind(to->receivedMs).Bind(name).Step();
             Exec(db_, "UPDATE board_counts SET players = players + 1");
         } else if (from) {
             Run(db_, "DELETE FROM bests WHERE name = ?").Bind(name).Step();

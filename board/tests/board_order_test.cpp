@@ -8,6 +8,7 @@
 #include <map>
 #include <random>
 #include <sstream>
+#include <tuple>
 
 #include "store_fixture.h"
 
@@ -131,6 +132,14 @@ void ExpectBoardAsModel(Store& store, const Model& model, const std::vector<std:
     for (size_t i = 0; i < got.size(); ++i) {
         EXPECT_EQ(got[i].id, expected[i].id) << "row " << i + 1;
         EXPECT_EQ(got[i].rank, int64_t(i) + 1);
+        // The row shows its flight as the flight itself reads.
+        auto st = store.Status(got[i].id);
+        ASSERT_TRUE(st.has_value());
+        EXPECT_EQ(std::tie(got[i].name, got[i].centiseconds, got[i].atoms, got[i].flowers, got[i].fractals,
+                           got[i].receivedMs),
+                  std::tie(st->entry.name, st->entry.centiseconds, st->entry.atoms, st->entry.flowers,
+                           st->entry.fractals, st->entry.receivedMs))
+            << "row " << i + 1 << " shows flight " << got[i].id << " otherwise than the flight reads";
     }
     std::map<int64_t, int64_t> boardRank;
     for (const Entry& e : expected) boardRank[e.id] = e.rank;

@@ -48,7 +48,7 @@ TEST_P(StoreTest, EachReadUsesItsIndexes) {
         {"the rank tree's descent to a page's first row", &BoardSql::findRank, "(1)",
          {"t USING INTEGER PRIMARY KEY"}, {"rank_tree_pkey"}},
         {"a page", &BoardSql::page, "(1000, 100, 0)",
-         {"INDEX bests_order", "f USING INTEGER PRIMARY KEY"}, {"bests_order", "flights_pkey"}},
+         {"USING COVERING INDEX bests_order"}, {"Index Only Scan using bests_order"}},
     };
     auto raw = OpenRawAt(at_);
     const BoardSql& queries = BoardQueries(Postgres() ? SqlDialect::Postgres : SqlDialect::Sqlite);

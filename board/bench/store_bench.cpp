@@ -1,0 +1,220 @@
+// orvendale-board-store-bench: the store's own timings on a big board (not a test: it
+// judges nothing, it measures). million_bench.py runs it.
+//   fill LOCATION FLIGHTS NAMES  a board of FLIGHTS exact flights by NAMES names: the
+//       flights are written as a first-version board holds them (one SQL statement; every
+//       flight shares the same 200 replay bytes, each with its own hash), then the store
+//       opens it and its start-up upgrade builds the bests, the rank tree and the counts;
+//   reads LOCATION N             N of each read, timed in the process (the server's time
+//       without HTTP): p50, p99, max;
+//   writes LOCATION N            N flights posted, claimed and given their verdict through
+//       the store, each name's best moving up for a third of them: p50, p99, max of each.
+// LOCATION: a folder (SQLite) or a postgresql:// address.
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <pqxx/pqxx>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "names.h"
+#include "schema.h"
+#include "store.h"
+
+using namespace board;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+bool IsPostgres(const std::string& at) { return at.rfind("postgres", 0) == 0; }
+
+std::unique_ptr<Store> Open(const std::string& at) {
+    return IsPostgres(at) ? OpenPostgresStore(at) : OpenSqliteStore(at, false);
+}
+
+const char kToken[] = "bench-token";
+
+// The flights' values, the same on both engines: times from 10 s to 10 min, catches spread.
+std::string FlightsSelect(const std::string& i, const std::string& names, bool postgres) {
+    const std::string cs = "(1000 + (" + i + " * 2654435761) % 59000)";
+    const std::string atoms = "((" + i + " * 7919) % 20)", flowers = "((" + i + " * 104729) % 15)",
+                      fractals = "((" + i + " * 1299709) % 10)";
+    return "SELECT 'pilot' || (" + i + " % " + names + "), " + (postgres ? "$1" : "?1") + ", 'bench-' || " + i +
+           ", 'exact', '', " + cs + ", " + atoms + ", " + flowers + ", " + fractals + ", " + atoms + " + " + flowers +
+           " + " + fractals + ", " + cs + " * 60 / 100, 1765000000000 + " + i + " * 1000, 1765000000000 + " + i +
+           " * 1000 + 5000, 1";
+}
+
+const char kInsert[] =
+    "INSERT INTO flights (name, replay, replay_sha256, state, reason, centiseconds, atoms, flowers, fractals, caught, "
+    "frames, received_ms, verified_ms, checks_run) ";
+
+void FillSqlite(const std::string& dir, long flights, long names) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open((dir + "/board.sqlite3").c_str(), &db) != SQLITE_OK) throw std::runtime_error("open");
+    auto exec = [&](const std::string& sql) {
+        char* error = nullptr;
+        if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK)
+            throw std::runtime_error(std::string("SQLite: ") + (error ? error : "?"));
+    };
+    exec("PRAGMA journal_mode=WAL");
+    exec("BEGIN");
+    exec(SchemaSteps(kSqliteSchema).at(0).sql);
+    exec("CREATE TABLE schema_version (version INTEGER NOT NULL); INSERT INTO schema_version VALUES (1)");
+    const std::string insert = std::string("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ") +
+                               std::to_string(flights) + ") " + kInsert + FlightsSelect("i", std::to_string(names), false) +
+                               " FROM n";
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db, insert.c_str(), -1, &s, nullptr) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db));
+    std::vector<uint8_t> replay(200, 0x5a);
+    sqlite3_bind_blob(s, 1, replay.data(), int(replay.size()), SQLITE_STATIC);
+    if (sqlite3_step(s) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db));
+    sqlite3_finalize(s);
+    exec("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(names - 1) +
+         ") INSERT INTO names SELECT 'pilot' || i, '" + HashToken(kToken) + "', 0 FROM n");
+    exec("COMMIT");
+    sqlite3_close(db);
+}
+
+void FillPostgres(const std::string& at, long flights, long names) {
+    pqxx::connection c(at);
+    pqxx::work w(c);
+    w.exec(SchemaSteps(kPostgresSchema).at(0).sql);
+    w.exec("CREATE TABLE schema_version (version INTEGER NOT NULL); INSERT INTO schema_version VALUES (1)");
+    c.prepare("fill", std::string(kInsert) + FlightsSelect("i", std::to_string(names), true) +
+                          " FROM generate_series(1, " + std::to_string(flights) + ") AS i");
+    std::vector<uint8_t> replay(200, 0x5a);
+    w.exec_prepared("fill", pqxx::binarystring(replay.data(), replay.size()));
+    w.exec("INSERT INTO names SELECT 'pilot' || i, '" + HashToken(kToken) + "', 0 FROM generate_series(0, " +
+           std::to_string(names - 1) + ") AS i");
+    w.commit();
+    pqxx::nontransaction n(c);
+    n.exec("VACUUM ANALYZE");
+}
+
+double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+
+// p50, p99 and max of timings in microseconds.
+void Report(const char* what, std::vector<double> us) {
+    std::sort(us.begin(), us.end());
+    auto at = [&](double p) { return us[std::min(us.size() - 1, size_t(p * double(us.size())))]; };
+    std::printf("%-34s n=%-6zu p50 %8.1f us  p99 %8.1f us  max %8.1f us\n", what, us.size(), at(0.50), at(0.99),
+                us.back());
+}
+
+template <class F>
+double Time(F f) {
+    auto t = Clock::now();
+    f();
+    return std::chrono::duration<double, std::micro>(Clock::now() - t).count();
+}
+
+void Reads(const std::string& at, int n) {
+    auto store = Open(at);
+    const BoardCounts counts = store->Counts();
+    std::printf("board: %lld players, %lld exact flights\n", (long long)counts.players, (long long)counts.exact);
+    std::mt19937_64 random(12);
+    std::vector<double> status, name, first, deep, size;
+    for (int i = 0; i < n; ++i) {
+        const int64_t id = int64_t(random() % uint64_t(counts.exact)) + 1;
+        status.push_back(Time([&] { store->Status(id); }));
+        const std::string who = "pilot" + std::to_string(random() % uint64_t(counts.players));
+        name.push_back(Time([&] { store->NameEntries(who, 100); }));
+        first.push_back(Time([&] { store->Board(0, 100); }));
+        const int64_t page = int64_t(random() % uint64_t((counts.players + 99) / 100));
+        deep.push_back(Time([&] { store->Board(page * 100, 100); }));
+        size.push_back(Time([&] { store->Counts(); }));
+    }
+    Report("a flight's status", status);
+    Report("a name's view (its flights)", name);
+    Report("the first page (100 rows)", first);
+    Report("any page (100 rows)", deep);
+    Report("the board's size", size);
+}
+
+void Writes(const std::string& at, int n) {
+    auto store = Open(at);
+    const BoardCounts counts = store->Counts();
+    std::mt19937_64 random(13);
+    std::vector<double> submit, claim, verdict, moved;
+    for (int i = 0; i < n; ++i) {
+        // A third new names, a third existing names flying their best yet, a third below it.
+        Submission s;
+        const int kind = i % 3;
+        s.name = kind == 0 ? "newcomer" + std::to_string(i) + "-" + std::to_string(random() % 1000000)
+                           : "pilot" + std::to_string(random() % uint64_t(counts.players));
+        s.token = kind == 0 ? "" : kToken;
+        s.newToken = kToken;
+        const std::string bytes = "bench write " + std::to_string(i) + " " + std::to_string(random());
+        s.replay.assign(bytes.begin(), bytes.end());
+        s.replaySha256 = Sha256Hex(bytes.data(), bytes.size());
+        s.nowMs = 1800000000000 + i;
+        s.maxWaiting = 1000;
+        SubmitResult r;
+        submit.push_back(Time([&] { r = store->Submit(s); }));
+        if (r.outcome != SubmitOutcome::Accepted) throw std::runtime_error("a post was refused: " + s.name);
+        std::optional<Claim> c;
+        claim.push_back(Time([&] { c = store->ClaimOldestWaiting("bench", 0, 1); }));
+        if (!c || c->id != r.id) throw std::runtime_error("the claim took another flight");
+        Verdict v;
+        v.exact = true;
+        v.centiseconds = kind == 1 ? 60000 + int64_t(random() % 1000) : 1000 + int64_t(random() % 59000);
+        v.atoms = int(random() % 20);
+        bool ok = false;
+        const double us = Time([&] { ok = store->WriteVerdict(c->id, "bench", v, 1); });
+        if (!ok) throw std::runtime_error("a verdict was not written");
+        verdict.push_back(us);
+        if (kind == 1) moved.push_back(us);
+    }
+    Report("a post (Submit)", submit);
+    Report("a claim", claim);
+    Report("a verdict, any", verdict);
+    Report("a verdict moving a best up", moved);
+    // The board after the writes still agrees with itself: each row's status has its rank.
+    for (int64_t offset : {int64_t(0), counts.players / 2, counts.players - 50}) {
+        for (const Entry& e : store->Board(offset, 50)) {
+            auto st = store->Status(e.id);
+            if (!st || st->entry.rank != e.rank || !st->best)
+                throw std::runtime_error("row " + std::to_string(e.rank) + ": the status says " +
+                                         std::to_string(st ? st->entry.rank : -1));
+        }
+    }
+    std::printf("checked: 150 rows' statuses agree with their places\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: %s fill LOCATION FLIGHTS NAMES | reads LOCATION N | writes LOCATION N\n", argv[0]);
+        return 2;
+    }
+    try {
+        const std::string mode = argv[1], at = argv[2];
+        if (mode == "fill" && argc == 5) {
+            auto t = Clock::now();
+            if (IsPostgres(at)) FillPostgres(at, std::stol(argv[3]), std::stol(argv[4]));
+            else FillSqlite(at, std::stol(argv[3]), std::stol(argv[4]));
+            std::printf("first-version board written in %.1f s\n", Seconds(t));
+            t = Clock::now();
+            auto store = Open(at);
+            const BoardCounts counts = store->Counts();
+            std::printf("upgraded at open in %.1f s: %lld players, %lld exact flights\n", Seconds(t),
+                        (long long)counts.players, (long long)counts.exact);
+        } else if (mode == "reads") {
+            Reads(at, std::stoi(argv[3]));
+        } else if (mode == "writes") {
+            Writes(at, std::stoi(argv[3]));
+        } else {
+            std::fprintf(stderr, "unknown mode or arguments\n");
+            return 2;
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "orvendale-board-store-bench: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
