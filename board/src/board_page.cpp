@@ -101,33 +101,60 @@ std::string BoardHtml(const BoardView& view) {
 }
 
 namespace {
-nlohmann::json EntryObject(const Entry& e) {
-    return {{"rank", e.rank},         {"id", e.id},
-                        {"name", e.name},         {"seconds", SecondsText(e.centiseconds)},
-                        {"centiseconds", e.centiseconds}, {"atoms", e.atoms},
-                        {"flowers", e.flowers},   {"fractals", e.fractals},
-                        {"received", UtcMinute(e.receivedMs)}};
+
+// A text as a JSON string. Names are any printable text: the library escapes what JSON
+// needs; invalid UTF-8 never reaches here (the name rules refuse it), and would be
+// replaced rather than thrown.
+void AppendJsonString(std::string* out, const std::string& text) {
+    *out += nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
+
+// The board's JSON is written by hand, the same as the library would write it (keys in
+// order, no spaces): a page of a hundred entries as library objects costs more in
+// allocations than the store's whole read.
+void AppendEntry(std::string* out, const Entry& e) {
+    *out += "{\"atoms\":" + std::to_string(e.atoms) + ",\"centiseconds\":" + std::to_string(e.centiseconds) +
+            ",\"flowers\":" + std::to_string(e.flowers) + ",\"fractals\":" + std::to_string(e.fractals) +
+            ",\"id\":" + std::to_string(e.id) + ",\"name\":";
+    AppendJsonString(out, e.name);
+    *out += ",\"rank\":" + std::to_string(e.rank) + ",\"received\":\"" + UtcMinute(e.receivedMs) +
+            "\",\"seconds\":\"" + SecondsText(e.centiseconds) + "\"}";
+}
+
+void AppendEntries(std::string* out, const std::vector<Entry>& rows) {
+    *out += '[';
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (i > 0) *out += ',';
+        AppendEntry(out, rows[i]);
+    }
+    *out += ']';
+}
+
 }  // namespace
 
-std::string EntryJson(const Entry& e) { return EntryObject(e).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace); }
+std::string EntryJson(const Entry& e) {
+    std::string out;
+    AppendEntry(&out, e);
+    return out;
+}
 
 std::string BoardJson(const BoardView& view) {
-    nlohmann::json entries = nlohmann::json::array();
-    for (const Entry& e : view.rows) entries.push_back(EntryObject(e));
     // `total` counts players, the board's rows; `flights` its exact flights.
-    nlohmann::json j = {{"page", view.page},   {"pages", view.pages},     {"total", view.total},
-                        {"flights", view.flights}, {"entries", entries}};
+    std::string out;
+    out.reserve(200 * (view.rows.size() + view.nameRows.size()) + 200);
+    out += "{\"entries\":";
+    AppendEntries(&out, view.rows);
+    out += ",\"flights\":" + std::to_string(view.flights);
     if (!view.name.empty()) {
-        nlohmann::json named = nlohmann::json::array();
-        for (const Entry& e : view.nameRows) named.push_back(EntryObject(e));
-        j["name"] = view.name;
-        j["name_entries"] = named;
-        if (view.namePlace > 0) j["name_place"] = view.namePlace;
+        out += ",\"name\":";
+        AppendJsonString(&out, view.name);
+        out += ",\"name_entries\":";
+        AppendEntries(&out, view.nameRows);
+        if (view.namePlace > 0) out += ",\"name_place\":" + std::to_string(view.namePlace);
     }
-    // Names are any printable text: dump() escapes what JSON needs; invalid UTF-8 never
-    // reaches here (the name rules refuse it), and would be replaced rather than thrown.
-    return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    out += ",\"page\":" + std::to_string(view.page) + ",\"pages\":" + std::to_string(view.pages) +
+           ",\"total\":" + std::to_string(view.total) + "}";
+    return out;
 }
 
 }  // namespace board

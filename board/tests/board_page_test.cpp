@@ -45,5 +45,42 @@ TEST(BoardPage, PagesLinkOnwardAndBack) {
     EXPECT_NE(html.find("href=\"/?watch=7\""), std::string::npos);
 }
 
+// The JSON is written by hand for speed: it must be exactly what the JSON library writes
+// for the same view, for every kind of name.
+TEST(BoardPage, JsonIsWhatTheLibraryWouldWrite) {
+    using nlohmann::json;
+    auto object = [](const Entry& e) {
+        return json{{"rank", e.rank}, {"id", e.id}, {"name", e.name}, {"seconds", SecondsText(e.centiseconds)},
+                    {"centiseconds", e.centiseconds}, {"atoms", e.atoms}, {"flowers", e.flowers},
+                    {"fractals", e.fractals}, {"received", UtcMinute(e.receivedMs)}};
+    };
+    const std::string names[] = {"Ada", "quote\" back\\slash", "tab\tand\x01control", "Åsa 東京 🚀", "</script>"};
+    for (const std::string& name : names) {
+        for (bool named : {false, true}) {
+            BoardView v = ViewWithName(name);
+            v.rows.push_back(v.rows[0]);
+            v.rows[1].id = 12;
+            v.rows[1].rank = 2;
+            v.rows[1].centiseconds = 5;
+            v.rows[1].receivedMs = 1765584060000;
+            v.total = 40;
+            v.flights = 97;
+            v.page = 3;
+            v.pages = 4;
+            v.namePlace = named ? 9 : 0;
+            if (!named) v.name.clear();
+            json expected = {{"page", 3}, {"pages", 4}, {"total", 40}, {"flights", 97},
+                             {"entries", {object(v.rows[0]), object(v.rows[1])}}};
+            if (named) {
+                expected["name"] = name;
+                expected["name_entries"] = {object(v.nameRows[0])};
+                expected["name_place"] = 9;
+            }
+            EXPECT_EQ(BoardJson(v), expected.dump()) << name << (named ? ", with its view" : "");
+            EXPECT_EQ(EntryJson(v.rows[1]), object(v.rows[1]).dump());
+        }
+    }
+}
+
 }  // namespace
 }  // namespace board
