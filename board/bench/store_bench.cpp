@@ -85,7 +85,7 @@ void FillPostgres(const std::string& at, long flights, long names) {
     w.exec(SchemaSteps(kPostgresSchema).at(0).sql);
     w.exec("CREATE TABLE schema_version (version INTEGER NOT NULL); INSERT INTO schema_version VALUES (1)");
     c.prepare("fill", std::string(kInsert) + FlightsSelect("i", std::to_string(names), true) +
-                          " FROM generate_series(1, " + std::to_string(flights) + ") AS i");
+                          " FROM generate_series(CAST(1 AS BIGINT), " + std::to_string(flights) + ") AS i");
     std::vector<uint8_t> replay(200, 0x5a);
     w.exec_prepared("fill", pqxx::binarystring(replay.data(), replay.size()));
     w.exec("INSERT INTO names SELECT 'pilot' || i, '" + HashToken(kToken) + "', 0 FROM generate_series(0, " +

@@ -79,3 +79,8 @@ WITH RECURSIVE up(node) AS (
 INSERT INTO rank_tree (node, players) SELECT node, COUNT(*) FROM up GROUP BY node;
 INSERT INTO board_counts (one, players, exact)
   VALUES (1, (SELECT COUNT(*) FROM bests), (SELECT COUNT(*) FROM flights WHERE state = 'exact'));
+-- The planner's figures for the tables made and filled above, so that the first reads
+-- after the upgrade already go through their indexes.
+ANALYZE flights;
+ANALYZE bests;
+ANALYZE rank_tree;

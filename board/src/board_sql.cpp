@@ -34,25 +34,26 @@ BoardSql Make() {
                     " FROM flights WHERE name = ?1 AND state = 'exact' ORDER BY centiseconds DESC, caught DESC, id "
                     "LIMIT ?2) SELECT " + entry + ", " + kAbove +
                     ", COALESCE((SELECT b.flight_id FROM bests b WHERE b.name = ?1), 0) FROM f";
-    // The Fenwick tree's descent: from the top node down, step past each node holding
-    // fewer players than are still to go.
-    q.findRank =
+    // The Fenwick tree's descent finds the page's first row: from the top node down, step
+    // past each node holding fewer players than are still to go. Its position bounds the
+    // time flown, and the rows of that same time before it are skipped (a few, not the
+    // board). A page past the end has no position inside the tree, and no rows.
+    q.page =
         "WITH RECURSIVE d(pos, k, step) AS (SELECT CAST(0 AS BIGINT), CAST(?1 AS BIGINT), CAST(1073741824 AS BIGINT) "
         "UNION ALL SELECT CASE WHEN COALESCE(t.players, 0) < d.k THEN d.pos + d.step ELSE d.pos END, "
         "CASE WHEN COALESCE(t.players, 0) < d.k THEN d.k - COALESCE(t.players, 0) ELSE d.k END, d.step / 2 "
-        "FROM d LEFT JOIN rank_tree t ON t.node = d.pos + d.step WHERE d.step > 0) "
-        "SELECT pos + 1, k FROM d WHERE step = 0";
-    q.page =
-        "SELECT flight_id, name, centiseconds, atoms, flowers, fractals, received_ms "
-        "FROM bests b WHERE b.centiseconds <= ?1 "
-        "ORDER BY b.centiseconds DESC, b.caught DESC, b.flight_id LIMIT ?2 OFFSET ?3";
+        "FROM d LEFT JOIN rank_tree t ON t.node = d.pos + d.step WHERE d.step > 0), "
+        "s(p, k) AS (SELECT pos + 1, k FROM d WHERE step = 0) "
+        "SELECT flight_id, name, centiseconds, atoms, flowers, fractals, received_ms FROM bests "
+        "WHERE centiseconds <= (SELECT CASE WHEN p <= 1 THEN 9223372036854775807 ELSE 2147483648 - p END FROM s) "
+        "ORDER BY centiseconds DESC, caught DESC, flight_id LIMIT ?2 OFFSET (SELECT k - 1 FROM s)";
     q.counts = "SELECT players, exact FROM board_counts";
     return q;
 }
 
 BoardSql ForPostgres(const BoardSql& q) {
     auto convert = [](const std::string& sql) { return std::regex_replace(sql, std::regex(R"(\?([0-9]))"), "$$$1"); };
-    return {convert(q.status), convert(q.nameEntries), convert(q.findRank), convert(q.page), convert(q.counts)};
+    return {convert(q.status), convert(q.nameEntries), convert(q.page), convert(q.counts)};
 }
 
 BoardSql ForSqlite(BoardSql q) {

@@ -18,10 +18,8 @@ struct BoardSql {
     // ?1 name, ?2 limit -> its best exact flights (in no set order: the store sorts the
     // few rows it took): id ... received_ms, players above, the name's best flight id.
     std::string nameEntries;
-    // ?1 k (1 for the best) -> the rank tree position of the k-th player, and which of
-    // the players at that position it is (1 for the first).
-    std::string findRank;
-    // ?1 the longest time, ?2 count, ?3 offset -> the bests from there, best first.
+    // ?1 the rank of the page's first row (1 for the best), ?2 count -> the bests from
+    // there, best first: id ... received_ms.
     std::string page;
     // -> players, exact flights.
     std::string counts;

@@ -1,7 +1,6 @@
 #include "rank_tree.h"
 
 #include <algorithm>
-#include <climits>
 
 namespace board {
 
@@ -25,10 +24,6 @@ std::map<int64_t, int64_t> RankTreeMove(std::optional<int64_t> fromCentiseconds,
     if (toCentiseconds) add(*toCentiseconds, +1);
     for (auto it = change.begin(); it != change.end();) it = it->second == 0 ? change.erase(it) : std::next(it);
     return change;
-}
-
-int64_t RankTreeTimeBound(int64_t position) {
-    return position <= 1 ? INT64_MAX : kRankTreeSize - position;
 }
 
 }  // namespace board

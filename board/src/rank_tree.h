@@ -2,7 +2,7 @@
 // the store's rank_tree table (node -> players). A time's position puts the longer flight
 // first, so the players above a time are the sum over the prefix before its position, at
 // most 31 rows; a best moving changes at most 31 rows on each side. The schema's upgrade
-// step builds the same tree in SQL.
+// step builds the same tree in SQL, and the board's reads (board_sql.cpp) read it there.
 #pragma once
 
 #include <cstdint>
@@ -26,8 +26,5 @@ std::vector<int64_t> RankTreePrefixNodes(int64_t position);
 // two paths share cancel out and are left out.
 std::map<int64_t, int64_t> RankTreeMove(std::optional<int64_t> fromCentiseconds,
                                         std::optional<int64_t> toCentiseconds);
-
-// The longest time flown at a position: pages seek the bests at or below it.
-int64_t RankTreeTimeBound(int64_t position);
 
 }  // namespace board

@@ -105,7 +105,6 @@ class Pool {
             const BoardSql& q = BoardQueries(SqlDialect::Postgres);
             c->prepare("status", q.status);
             c->prepare("name_entries", q.nameEntries);
-            c->prepare("find_rank", q.findRank);
             c->prepare("page", q.page);
             c->prepare("counts", q.counts);
             return c;
@@ -131,6 +130,8 @@ class Pool {
     int open_ = 0;
 };
 
+// Each read is one statement, run outside a transaction: the statement sees one snapshot
+// of the board, and no BEGIN and COMMIT cost it two more round trips.
 class PostgresStore : public Store {
   public:
     explicit PostgresStore(const std::string& conninfo) : pool_(conninfo) { Upgrade(conninfo); }
@@ -178,7 +179,7 @@ class PostgresStore : public Store {
 
     std::optional<FlightStatus> Status(int64_t id) override {
         Pool::Lease c(pool_);
-        pqxx::read_transaction w(*c);
+        pqxx::nontransaction w(*c);
         auto r = w.exec_prepared("status", id);
         if (r.empty()) return std::nullopt;
         FlightStatus st;
@@ -199,7 +200,7 @@ class PostgresStore : public Store {
 
     std::optional<std::vector<uint8_t>> ExactReplay(int64_t id) override {
         Pool::Lease c(pool_);
-        pqxx::read_transaction w(*c);
+        pqxx::nontransaction w(*c);
         auto r = w.exec_prepared("exact_replay", id);
         if (r.empty()) return std::nullopt;
         return Bytes(r[0][0]);
@@ -207,13 +208,10 @@ class PostgresStore : public Store {
 
     std::vector<Entry> Board(int64_t offset, int64_t count) override {
         Pool::Lease c(pool_);
-        pqxx::read_transaction w(*c);
+        pqxx::nontransaction w(*c);
         std::vector<Entry> entries;
-        if (offset < 0 || count <= 0 || offset >= ReadCounts(w).players) return entries;
-        auto found = w.exec_prepared("find_rank", offset + 1);
-        if (found.empty()) return entries;
-        const int64_t position = found[0][0].as<int64_t>(), within = found[0][1].as<int64_t>();
-        for (const auto& row : w.exec_prepared("page", RankTreeTimeBound(position), count, within - 1)) {
+        if (offset < 0 || count <= 0) return entries;
+        for (const auto& row : w.exec_prepared("page", offset + 1, count)) {
             entries.push_back(ReadEntry(row));
             entries.back().rank = offset + int64_t(entries.size());
         }
@@ -222,7 +220,7 @@ class PostgresStore : public Store {
 
     std::vector<Entry> NameEntries(const std::string& name, int64_t limit) override {
         Pool::Lease c(pool_);
-        pqxx::read_transaction w(*c);
+        pqxx::nontransaction w(*c);
         std::vector<Entry> entries;
         for (const auto& row : w.exec_prepared("name_entries", name, limit)) {
             entries.push_back(ReadEntry(row));
@@ -234,7 +232,7 @@ class PostgresStore : public Store {
 
     BoardCounts Counts() override {
         Pool::Lease c(pool_);
-        pqxx::read_transaction w(*c);
+        pqxx::nontransaction w(*c);
         return ReadCounts(w);
     }
 

@@ -219,17 +219,9 @@ class SqliteStore : public Store {
     std::vector<Entry> Board(int64_t offset, int64_t count) override {
         std::lock_guard<std::mutex> lock(mutex_);
         std::vector<Entry> entries;
-        if (offset < 0 || count <= 0 || offset >= CountsLocked().players) return entries;
-        int64_t position = 0, within = 0;
-        {
-            Run r(db_, sql_.findRank.c_str());
-            r.Bind(offset + 1);
-            if (!r.Step()) return entries;
-            position = r.Int(0);
-            within = r.Int(1);
-        }
+        if (offset < 0 || count <= 0) return entries;
         Run r(db_, sql_.page.c_str());
-        r.Bind(RankTreeTimeBound(position)).Bind(count).Bind(within - 1);
+        r.Bind(offset + 1).Bind(count);
         while (r.Step()) {
             entries.push_back(ReadEntry(r));
             entries.back().rank = offset + int64_t(entries.size());

@@ -45,10 +45,9 @@ TEST_P(StoreTest, EachReadUsesItsIndexes) {
          {"USING INDEX flights_name_order", "USING INDEX sqlite_autoindex_bests_1", "INDEX bests_order",
           "t USING INTEGER PRIMARY KEY"},
          {"flights_name_order", "bests_pkey", "bests_order", "rank_tree_pkey"}},
-        {"the rank tree's descent to a page's first row", &BoardSql::findRank, "(1)",
-         {"t USING INTEGER PRIMARY KEY"}, {"rank_tree_pkey"}},
-        {"a page", &BoardSql::page, "(1000, 100, 0)",
-         {"USING COVERING INDEX bests_order"}, {"Index Only Scan using bests_order"}},
+        {"a page", &BoardSql::page, "(1, 100)",
+         {"USING COVERING INDEX bests_order", "t USING INTEGER PRIMARY KEY"},
+         {"Index Only Scan using bests_order", "rank_tree_pkey"}},
     };
     auto raw = OpenRawAt(at_);
     const BoardSql& queries = BoardQueries(Postgres() ? SqlDialect::Postgres : SqlDialect::Sqlite);

@@ -60,22 +60,35 @@ verdicts = [board.wait_verdict(i) for i in ids]
 for i, v in enumerate(verdicts):
     expect(v["state"] == "exact", "flight %d: %r" % (i + 1, v))
 
-# --- the board: the ranking's order, the same from JSON, HTML and each flight --------
+# --- the board: one row a player at its best, the ranking's order, the same from JSON,
+# HTML and each flight ------------------------------------------------------------------
 def key(n):
     s = expected[n].split("; score ")[1]
     seconds, caught = s.split(", caught ")
     return (-float(seconds), -sum(int(c) for c in caught.split("/")), ids[n])
+names = ["Ada", "Ada", evil, "Ada"]
 order = [ids[n] for n in sorted(range(4), key=key)]
 expect(expected[0].split("; score ")[1] == expected[3].split("; score ")[1],
        "the tie this test needs is gone: %r and %r" % (expected[0], expected[3]))
 expect(order.index(ids[3]) == order.index(ids[0]) + 1, "of two equal flights the earlier one ranks first")
+# Each name's best: its first flight in the ranking's order.
+bests = [i for k, i in enumerate(order) if names[ids.index(i)] not in [names[ids.index(j)] for j in order[:k]]]
 status, listing = board.get_json("/api/board")
-expect(status == 200 and [e["id"] for e in listing["entries"]] == order,
-       "the board's order %r, the ranking's %r" % (listing, order))
+expect(status == 200 and [e["id"] for e in listing["entries"]] == bests and listing["total"] == 2
+       and listing["flights"] == 4, "the board's rows %r, the players' bests %r" % (listing, bests))
 for rank, e in enumerate(listing["entries"], 1):
     state = board.get_json("/api/flights/%d" % e["id"])[1]
-    expect(e["rank"] == rank and state["rank"] == rank and state["of"] == listing["total"],
+    expect(e["rank"] == rank and state["rank"] == rank and state["of"] == 2 and state["best"],
            "rank of %r: %r" % (e, state))
+# Ada's other flights: not her best, each with the rank it would have in its place.
+ada_best = [i for i in bests if names[ids.index(i)] == "Ada"][0]
+for i in ids:
+    if names[ids.index(i)] != "Ada" or i == ada_best:
+        continue
+    state = board.get_json("/api/flights/%d" % i)[1]
+    would = 1 + sum(1 for b in bests if names[ids.index(b)] != "Ada" and order.index(b) < order.index(i))
+    expect(not state["best"] and state["rank"] == would and state["of"] == 2,
+           "Ada's flight %d, not her best: %r (would rank %d)" % (i, state, would))
 status, _, html = board.request("GET", "/board")
 html = html.decode()
 expect(status == 200 and "&lt;i&gt;Bob&lt;/i&gt; &amp; &#39;co&#39;" in html and "<i>Bob</i>" not in html,
@@ -84,7 +97,8 @@ status, _, named = board.request("GET", "/board?name=" + urllib.parse.quote(evil
 expect(named.decode().count('href="/?watch=%d"' % third["id"]) == 2,
        "the name's own rows and the board's row are not both on /board?name=")
 status, listing = board.get_json("/api/board?name=Ada")
-expect(sorted(e["id"] for e in listing["name_entries"]) == sorted(ids[:2] + ids[3:]), "Ada's rows: %r" % listing)
+expect([e["id"] for e in listing["name_entries"]] == [i for i in order if names[ids.index(i)] == "Ada"]
+       and listing["name_place"] == bests.index(ada_best) + 1, "Ada's rows, best first, and her place: %r" % listing)
 status, _, replay = board.request("GET", "/api/flights/%d/replay" % ids[0])
 expect(status == 200 and replay == flights[0], "the exact flight's replay is not served as sent")
 

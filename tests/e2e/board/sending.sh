@@ -98,7 +98,7 @@ echo "$json" | python3 -c '
 import json, sys
 b = json.load(sys.stdin); score = sys.argv[1]
 e = b["entries"]
-assert b["total"] == 1, "the board holds %d flights, not 1" % b["total"]
+assert b["flights"] == 1 and b["total"] == 1, "the board holds %d flights of %d players, not 1" % (b["flights"], b["total"])
 assert e[0]["name"] == "Ada L", "the name on the board: %r" % e[0]["name"]
 shown = e[0]["seconds"]
 assert shown == score, "the board has the score %s, the table %s" % (shown, score)
@@ -130,7 +130,8 @@ e2e_poll 60 said "orvendale: world board: sent as flight 2 ($waiting)" ||
 e2e_wait_log "Rendering !" 30 || e2e_fail "the game did not reach 'Rendering !'"
 end_game
 [ -e "$E2E_WORK/$waiting" ] && e2e_fail "a sent flight is still waiting to be sent"
-both() { board_json | python3 -c 'import json, sys; sys.exit(json.load(sys.stdin)["total"] != 2)'; }
+# Both flights are Ada L's: the board lists the player once.
+both() { board_json | python3 -c 'import json, sys; b = json.load(sys.stdin); sys.exit(b["flights"] != 2 or b["total"] != 1)'; }
 e2e_poll 30 both || { board_json; e2e_fail "the board does not hold both flights"; }
 
 # --- 4. --send FILE by hand
