@@ -18,12 +18,21 @@ namespace board {
 class PageCache {
   public:
     explicit PageCache(std::chrono::milliseconds ttl) : ttl_(ttl) {}
+    // The page under `key`, made by `make` when it is older than the time to live. While
+    // one request makes a page anew, the others take the one it replaces (a moment older)
+    // rather than all making it at once the moment it expires.
     std::string Get(const std::string& key, const std::function<std::string()>& make);
 
   private:
+    struct Page {
+        std::chrono::steady_clock::time_point made;
+        std::string text;
+        bool making = false;
+        bool made_once = false;
+    };
     std::chrono::milliseconds ttl_;
     std::mutex mutex_;
-    std::map<std::string, std::pair<std::chrono::steady_clock::time_point, std::string>> pages_;
+    std::map<std::string, Page> pages_;
 };
 
 struct App {
