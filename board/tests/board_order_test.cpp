@@ -120,15 +120,15 @@ class Model {
 // Compares every page, every flight's status and every name's view with the model.
 void ExpectBoardAsModel(Store& store, const Model& model, const std::vector<std::string>& names) {
     const std::vector<Entry> expected = model.Board();
-    EXPECT_EQ(store.Counts().players, int64_t(expected.size()));
-    EXPECT_EQ(store.Counts().exact, int64_t(model.Flights().size()));
+    EXPECT_EQ(store.Counts().players, int64_t(expected.size())) << "the count of players kept";
+    EXPECT_EQ(store.Counts().exact, int64_t(model.Flights().size())) << "the count of exact flights kept";
     // Pages of 7 rows, so that pages begin inside runs of equal times.
     std::vector<Entry> got;
     for (int64_t offset = 0; offset < int64_t(expected.size()) + 7; offset += 7) {
         std::vector<Entry> page = store.Board(offset, 7);
         got.insert(got.end(), page.begin(), page.end());
     }
-    ASSERT_EQ(got.size(), expected.size());
+    ASSERT_EQ(got.size(), expected.size()) << "the board's rows, one a player";
     for (size_t i = 0; i < got.size(); ++i) {
         EXPECT_EQ(got[i].id, expected[i].id) << "row " << i + 1;
         EXPECT_EQ(got[i].rank, int64_t(i) + 1);
