@@ -140,7 +140,7 @@ for why, data, reason in refusals:
     expect(v == {"id": answer["id"], "state": "refused", "reason": reason}, "%s: %r, expected %r" % (why, v, reason))
     expect(board.request("GET", "/api/flights/%d/replay" % answer["id"])[0] == 404, "%s: its replay is served" % why)
 status, listing = board.get_json("/api/board")
-expect(listing["total"] == 4, "refused flights reached the board: %r" % listing)
+expect(listing["flights"] == 4 and listing["total"] == 2, "refused flights reached the board: %r" % listing)
 
 # --- bodies over the limit, without a length, a stranger's paths -------------------------
 def raw(request_head, body_part=b""):
@@ -175,7 +175,11 @@ removed = subprocess.run([program, "--data", os.path.join(root, "data"), "--remo
 expect(removed.returncode == 0, "--remove: %r" % removed)
 time.sleep(1.1)  # the board's pages are cached for a second
 status, listing = board.get_json("/api/board")
-expect([e["id"] for e in listing["entries"]] == order[1:], "after --remove: %r" % listing)
+# The players' bests among the flights left: the removed flight's name falls back to its
+# next flight, or leaves the board with its only one.
+left = order[1:]
+bests_left = [i for k, i in enumerate(left) if names[ids.index(i)] not in [names[ids.index(j)] for j in left[:k]]]
+expect([e["id"] for e in listing["entries"]] == bests_left and listing["flights"] == 3, "after --remove: %r" % listing)
 expect(board.get_json("/api/flights/%d" % order[0])[0] == 404, "the removed flight is still there")
 
 expect(board.stop() == 0, "SIGTERM: the server did not exit with 0")
