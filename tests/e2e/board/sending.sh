@@ -145,7 +145,8 @@ send() {
   grep -qE "$3" <<<"$out" || e2e_fail "--send $1: unexpected line: $out"
 }
 best="$(awk '/^[0-9]/ { print $7; exit }' "$E2E_WORK/best_flights.txt")"
-send "$best" 0 "^$best: WORLD #[12] of 2$"
+# Both flights on the board are Ada L's: one player, and either flight ranks first of one.
+send "$best" 0 "^$best: WORLD #1 of 1$"
 send last_flight.orvr 1 "^last_flight\.orvr: refused by the board: not a flight's own recording to its game over"
 head -c 2000 /dev/urandom >"$E2E_WORK/noise.orvr"
 send noise.orvr 1 "^noise\.orvr: refused by the board: unusable: "
