@@ -10,6 +10,7 @@
 //       the store, each name's best moving up for a third of them: p50, p99, max of each.
 // LOCATION: a folder (SQLite) or a postgresql:// address.
 #include <sqlite3.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -97,19 +98,35 @@ void FillPostgres(const std::string& at, long flights, long names) {
 
 double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
 
+// One call's time: on the clock, and on this thread's processor clock (which leaves out
+// the time the thread waited for a core on a busy machine, and PostgreSQL's own work).
+struct Timing {
+    double wall = 0, cpu = 0;
+};
+
+double ThreadCpuMicroseconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
+}
+
 // p50, p99 and max of timings in microseconds.
-void Report(const char* what, std::vector<double> us) {
-    std::sort(us.begin(), us.end());
-    auto at = [&](double p) { return us[std::min(us.size() - 1, size_t(p * double(us.size())))]; };
-    std::printf("%-34s n=%-6zu p50 %8.1f us  p99 %8.1f us  max %8.1f us\n", what, us.size(), at(0.50), at(0.99),
-                us.back());
+void Report(const char* what, const std::vector<Timing>& timings) {
+    std::vector<double> wall, cpu;
+    for (const Timing& t : timings) wall.push_back(t.wall), cpu.push_back(t.cpu);
+    std::sort(wall.begin(), wall.end());
+    std::sort(cpu.begin(), cpu.end());
+    auto at = [](const std::vector<double>& v, double p) { return v[std::min(v.size() - 1, size_t(p * double(v.size())))]; };
+    std::printf("%-30s n=%-5zu p50 %7.1f us  p99 %7.1f us  max %8.1f us | this thread's cpu: p50 %6.1f p99 %6.1f us\n",
+                what, wall.size(), at(wall, 0.50), at(wall, 0.99), wall.back(), at(cpu, 0.50), at(cpu, 0.99));
 }
 
 template <class F>
-double Time(F f) {
-    auto t = Clock::now();
+Timing Time(F f) {
+    const auto t = Clock::now();
+    const double c = ThreadCpuMicroseconds();
     f();
-    return std::chrono::duration<double, std::micro>(Clock::now() - t).count();
+    return {std::chrono::duration<double, std::micro>(Clock::now() - t).count(), ThreadCpuMicroseconds() - c};
 }
 
 void Reads(const std::string& at, int n) {
@@ -117,7 +134,7 @@ void Reads(const std::string& at, int n) {
     const BoardCounts counts = store->Counts();
     std::printf("board: %lld players, %lld exact flights\n", (long long)counts.players, (long long)counts.exact);
     std::mt19937_64 random(12);
-    std::vector<double> status, name, first, deep, size;
+    std::vector<Timing> status, name, first, deep, size;
     for (int i = 0; i < n; ++i) {
         const int64_t id = int64_t(random() % uint64_t(counts.exact)) + 1;
         status.push_back(Time([&] { store->Status(id); }));
@@ -139,7 +156,7 @@ void Writes(const std::string& at, int n) {
     auto store = Open(at);
     const BoardCounts counts = store->Counts();
     std::mt19937_64 random(13);
-    std::vector<double> submit, claim, verdict, moved;
+    std::vector<Timing> submit, claim, verdict, moved;
     for (int i = 0; i < n; ++i) {
         // A third new names, a third existing names flying their best yet, a third below it.
         Submission s;
@@ -164,7 +181,7 @@ void Writes(const std::string& at, int n) {
         v.centiseconds = kind == 1 ? 60000 + int64_t(random() % 1000) : 1000 + int64_t(random() % 59000);
         v.atoms = int(random() % 20);
         bool ok = false;
-        const double us = Time([&] { ok = store->WriteVerdict(c->id, "bench", v, 1); });
+        const Timing us = Time([&] { ok = store->WriteVerdict(c->id, "bench", v, 1); });
         if (!ok) throw std::runtime_error("a verdict was not written");
         verdict.push_back(us);
         if (kind == 1) moved.push_back(us);

@@ -38,22 +38,28 @@ BoardSql Make() {
     // past each node holding fewer players than are still to go. Its position bounds the
     // time flown, and the rows of that same time before it are skipped (a few, not the
     // board). A page past the end has no position inside the tree, and no rows.
-    q.page =
+    const std::string descent =
         "WITH RECURSIVE d(pos, k, step) AS (SELECT CAST(0 AS BIGINT), CAST(?1 AS BIGINT), CAST(1073741824 AS BIGINT) "
         "UNION ALL SELECT CASE WHEN COALESCE(t.players, 0) < d.k THEN d.pos + d.step ELSE d.pos END, "
         "CASE WHEN COALESCE(t.players, 0) < d.k THEN d.k - COALESCE(t.players, 0) ELSE d.k END, d.step / 2 "
-        "FROM d LEFT JOIN rank_tree t ON t.node = d.pos + d.step WHERE d.step > 0), "
-        "s(p, k) AS (SELECT pos + 1, k FROM d WHERE step = 0) "
+        "FROM d LEFT JOIN rank_tree t ON t.node = d.pos + d.step WHERE d.step > 0)";
+    const std::string bound = "CASE WHEN p <= 1 THEN 9223372036854775807 ELSE 2147483648 - p END";
+    const std::string rows =
         "SELECT flight_id, name, centiseconds, atoms, flowers, fractals, received_ms FROM bests "
-        "WHERE centiseconds <= (SELECT CASE WHEN p <= 1 THEN 9223372036854775807 ELSE 2147483648 - p END FROM s) "
-        "ORDER BY centiseconds DESC, caught DESC, flight_id LIMIT ?2 OFFSET (SELECT k - 1 FROM s)";
+        "WHERE centiseconds <= ";
+    const std::string order = " ORDER BY centiseconds DESC, caught DESC, flight_id LIMIT ?2 OFFSET ";
+    q.page = descent + ", s(p, k) AS (SELECT pos + 1, k FROM d WHERE step = 0) " + rows + "(SELECT " + bound +
+             " FROM s)" + order + "(SELECT k - 1 FROM s)";
+    q.findRank = descent + " SELECT " + bound + ", k - 1 FROM (SELECT pos + 1 AS p, k FROM d WHERE step = 0) AS s";
+    q.pageAt = rows + "?1" + order + "?3";
     q.counts = "SELECT players, exact FROM board_counts";
     return q;
 }
 
 BoardSql ForPostgres(const BoardSql& q) {
     auto convert = [](const std::string& sql) { return std::regex_replace(sql, std::regex(R"(\?([0-9]))"), "$$$1"); };
-    return {convert(q.status), convert(q.nameEntries), convert(q.page), convert(q.counts)};
+    return {convert(q.status), convert(q.nameEntries), convert(q.page), convert(q.findRank), convert(q.pageAt),
+            convert(q.counts)};
 }
 
 BoardSql ForSqlite(BoardSql q) {

@@ -19,8 +19,13 @@ struct BoardSql {
     // few rows it took): id ... received_ms, players above, the name's best flight id.
     std::string nameEntries;
     // ?1 the rank of the page's first row (1 for the best), ?2 count -> the bests from
-    // there, best first: id ... received_ms.
+    // there, best first: id ... received_ms. One statement: one round trip to PostgreSQL.
     std::string page;
+    // The same in two statements, which SQLite runs faster than the one (it has no round
+    // trip to save): ?1 the rank -> the longest time of the page's first row and the rows
+    // of that time to skip; then ?1 that time, ?2 count, ?3 the rows to skip -> the page.
+    std::string findRank;
+    std::string pageAt;
     // -> players, exact flights.
     std::string counts;
 };

@@ -220,8 +220,16 @@ class SqliteStore : public Store {
         std::lock_guard<std::mutex> lock(mutex_);
         std::vector<Entry> entries;
         if (offset < 0 || count <= 0) return entries;
-        Run r(db_, sql_.page.c_str());
-        r.Bind(offset + 1).Bind(count);
+        int64_t bound = 0, skip = 0;
+        {
+            Run r(db_, sql_.findRank.c_str());
+            r.Bind(offset + 1);
+            if (!r.Step()) return entries;
+            bound = r.Int(0);
+            skip = r.Int(1);
+        }
+        Run r(db_, sql_.pageAt.c_str());
+        r.Bind(bound).Bind(count).Bind(skip);
         while (r.Step()) {
             entries.push_back(ReadEntry(r));
             entries.back().rank = offset + int64_t(entries.size());
