@@ -33,7 +33,7 @@ namespace {
 bool IsPostgres(const std::string& at) { return at.rfind("postgres", 0) == 0; }
 
 std::unique_ptr<Store> Open(const std::string& at) {
-    return IsPostgres(at) ? OpenPostgresStore(at) : OpenSqliteStore(at, false);
+    return IsPostgres(at) ? OpenPostgresStore(at) : OpenSqliteStore(at, true);
 }
 
 const char kToken[] = "bench-token";
@@ -155,7 +155,9 @@ void Reads(const std::string& at, int n) {
 void Writes(const std::string& at, int n) {
     auto store = Open(at);
     const BoardCounts counts = store->Counts();
-    std::mt19937_64 random(13);
+    // Seeded anew each run: a run's flights and new names are its own, on a board that
+    // earlier runs wrote to.
+    std::mt19937_64 random(std::random_device{}());
     std::vector<Timing> submit, claim, verdict, moved;
     for (int i = 0; i < n; ++i) {
         // A third new names, a third existing names flying their best yet, a third below it.
@@ -163,7 +165,7 @@ void Writes(const std::string& at, int n) {
         const int kind = i % 3;
         s.name = kind == 0 ? "newcomer" + std::to_string(i) + "-" + std::to_string(random() % 1000000)
                            : "pilot" + std::to_string(random() % uint64_t(counts.players));
-        s.token = kind == 0 ? "" : kToken;
+        s.token = kToken;  // ignored for a new name, which takes newToken
         s.newToken = kToken;
         const std::string bytes = "bench write " + std::to_string(i) + " " + std::to_string(random());
         s.replay.assign(bytes.begin(), bytes.end());

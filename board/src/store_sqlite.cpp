@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 
@@ -16,6 +17,7 @@
 #include "names.h"
 #include "rank_tree.h"
 #include "schema.h"
+#include "sqlite_checkpointer.h"
 #include "store.h"
 
 namespace board {
@@ -120,7 +122,7 @@ Entry ReadEntry(Run& r) {
 
 class SqliteStore : public Store {
   public:
-    SqliteStore(const std::string& dir, bool serving) : db_(dir + "/board.sqlite3") {
+    SqliteStore(const std::string& dir, bool serving) : path_(dir + "/board.sqlite3"), db_(path_) {
         if (serving) {
             lockFd_ = open((dir + "/board.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
             if (lockFd_ < 0 || flock(lockFd_, LOCK_EX | LOCK_NB) != 0)
@@ -136,6 +138,9 @@ class SqliteStore : public Store {
         // Only this process uses the file: a claim still open is one a killed server left.
         Exec(db_, "UPDATE flights SET state = 'waiting', lease_owner = NULL, lease_until_ms = NULL "
                   "WHERE state = 'verifying'");
+        // The serving board's log is copied back by a thread of its own, not by its commits.
+        sqlite3_wal_autocheckpoint(db_.get(), 0);
+        checkpointer_ = std::make_unique<SqliteCheckpointer>(path_, std::chrono::milliseconds(200));
     }
     ~SqliteStore() override {
         if (lockFd_ >= 0) close(lockFd_);
@@ -410,7 +415,9 @@ class SqliteStore : public Store {
     }
 
     std::mutex mutex_;
+    std::string path_;
     Db db_;
+    std::unique_ptr<SqliteCheckpointer> checkpointer_;  // stopped before db_ closes
     const BoardSql& sql_ = BoardQueries(SqlDialect::Sqlite);
     int lockFd_ = -1;
 };
