@@ -1,5 +1,7 @@
 #include "sqlite_checkpointer.h"
 
+#include <pthread.h>
+#include <signal.h>
 #include <sqlite3.h>
 
 #include <stdexcept>
@@ -19,7 +21,13 @@ SqliteCheckpointer::SqliteCheckpointer(const std::string& path, std::chrono::mil
         sqlite3_close(db_);
         throw std::runtime_error("cannot read " + path + " to copy its log: " + why);
     }
+    // The thread takes no signals: SIGTERM is for the server's own signal thread, however
+    // early the store is opened.
+    sigset_t all, before;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, &before);
     thread_ = std::thread([this] { Run(); });
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
 }
 
 SqliteCheckpointer::~SqliteCheckpointer() {
