@@ -279,7 +279,7 @@ async function caseFlight() {
     if (woken) check(woken.saves === asleep.saves,
       `woken ${woken.waits - asleep.waits} times with nothing drawn, the folder kept ${woken.saves - asleep.saves} times more (0)`);
     await animationFrames(page, 10);
-    await until(page, () => !Module.orvStandIn.syncing, null, 30, 'the table is kept');
+    await until(page, storageHolds, ['/play/best_flights.txt', kept], 30, 'the table is kept');
     await page.reload();
     await until(page, () => window.orvendale.ready, null, 120, 'the page loads again');
     const again = await page.evaluate(() => FS.analyzePath('/play/best_flights.txt').exists &&
@@ -302,6 +302,26 @@ const optionsPoint = (w, h, line, x) => [Math.round((x + 1) / 2 * w),
   Math.round((1 - (0.62 - 0.16 * line - 0.08)) / 2 * h)];
 const settingsText = () => FS.analyzePath('/play/Settings.ini').exists &&
   FS.readFile('/play/Settings.ini', { encoding: 'utf8' });
+// Whether the browser's storage itself (the IndexedDB the page keeps its folder in) holds
+// `text` as the file `file`: what a reload will find, whatever saves are still under way.
+const storageHolds = ([file, text]) => new Promise((resolve) => {
+  const open = indexedDB.open('/play');
+  open.onerror = () => resolve(false);
+  open.onsuccess = () => {
+    const db = open.result;
+    try {
+      const get = db.transaction(['FILE_DATA'], 'readonly').objectStore('FILE_DATA').get(file);
+      get.onsuccess = () => {
+        db.close();
+        resolve(!!get.result && new TextDecoder().decode(get.result.contents) === text);
+      };
+      get.onerror = () => { db.close(); resolve(false); };
+    } catch (e) {
+      db.close();
+      resolve(false);
+    }
+  };
+});
 
 async function caseOptions() {
   const page = await newPage(800, 600);
@@ -312,7 +332,6 @@ async function caseOptions() {
   const shipped = await page.evaluate(settingsText);
   const paused = await pressPToPause(page);
   if (!paused) return;
-  const saves = await page.evaluate(() => Module.orvStandIn.saves);
   await page.keyboard.press('o');
   await animationFrames(page, 5);
   // The volume's value, left of its middle: one down. The inversion's line: turned over.
@@ -326,7 +345,7 @@ async function caseOptions() {
   }, null, 60, 'two clicks on the options turn the volume down and the steering over');
   if (!written) return;
   check(written.startsWith(shipped), 'Settings.ini keeps the shipped text, the two keys added after it');
-  check(await until(page, (n) => !Module.orvStandIn.syncing && Module.orvStandIn.saves > n, saves, 60,
+  check(await until(page, storageHolds, ['/play/Settings.ini', written], 60,
     'the page keeps the changed folder'), 'the changed Settings.ini is kept in the browser\'s storage');
   const frameOnPanel = (await frame(page)).frame;
   check(frameOnPanel === paused.frame, `the flight stays paused under the options (frame ${frameOnPanel})`);
