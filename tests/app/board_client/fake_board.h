@@ -22,7 +22,10 @@ public:
     FakeBoard() {
         server_.Post("/api/flights", [this](const httplib::Request& req, httplib::Response& res) {
             std::lock_guard<std::mutex> lock(m_);
-            posted_.push_back(MarkIn(req.body));
+            // The form's parts, which cpp-httplib takes apart; or the body as it came.
+            std::string sent = req.body;
+            for (const auto& part : req.files) sent += part.second.content;
+            posted_.push_back(MarkIn(sent));
             Reply r = posts_.empty() ? Reply{202, R"({"id": 1})"} : posts_.front();
             if (posts_.size() > 1) posts_.pop_front();
             res.status = r.status;
@@ -35,7 +38,8 @@ public:
         });
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
-        server_.wait_until_ready();
+        // Bound, the socket already listens: a client's connection waits for the thread.
+        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ~FakeBoard() {
         server_.stop();

@@ -65,7 +65,9 @@ std::vector<int> KindsMet(GameHarness& h, double fps, double seconds) {
     float lastZ = -1.0f;
     int active = 0;
     const int frames = (int)(seconds * fps);
-    for (int i = 0; i < frames && game.energy > 0.0f; ++i) {
+    for (int i = 0; i < frames; ++i) {
+        // Kept alive, so that the whole stretch is flown: energy takes nothing random.
+        game.energy = 1.0f;
         h.Frame(1.0 / fps);
         const float z = game.collectibleMatrix.m[14];
         // A new collectible: one appears, or the last one passed and another took its place.
