@@ -8,6 +8,7 @@
 #include "app/board_client/board_sender.h"
 #include "app/day/day_flight.h"
 #include "app/flight/unfinished_flights.h"
+#include "app/ghost/ghost.h"
 #include "app/options/options.h"
 #include "app/replay/replay_session.h"
 #include "app/results/best_flights_file.h"
@@ -69,6 +70,9 @@ void StartFlight() {
         RestartSound();
     }
     HideResultsScreen();
+    // The world's best, fetched on the results, flies beside this flight and those after.
+    std::string ghostFile, ghostName;
+    if (TakeFetchedWorldBest(&ghostFile, &ghostName)) TakeGhost(ghostFile, ghostName);
     beforeLastPresent = KeepPicture;
     g_recording.clear();
     g_sessionDue = true;
@@ -91,6 +95,13 @@ bool FlyAgain() {
 }
 
 bool FlightSessionDue() { return g_sessionDue; }
+
+bool RaceTheWorld() {
+    if (!ResultsShowing() || ReplayingSession() || !FetchWorldBest()) return false;
+    g_boardFollowed = true;
+    ShowBoardNews();
+    return true;
+}
 
 void ShowResults() {
     ResultsView view;
@@ -144,6 +155,7 @@ void ShowResults() {
     g_boardFollowed = sent;
     if (sent) view.board = BoardLine();
     g_boardNewsShown = BoardNews();
+    view.raceOffer = BoardSenderStarted() && !ReplayingSession();
     ShowResultsScreen(view);
 }
 

@@ -38,6 +38,8 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
                 FlyAgain();
             } else if (wParam == 'O' && !(lParam & kKeyWasDown)) {
                 OpenOptions();
+            } else if (wParam == 'G' && !(lParam & kKeyWasDown)) {
+                RaceTheWorld();
             }
             return 0;
         case WM_LBUTTONDOWN:

@@ -15,4 +15,6 @@ const char* PauseKeysText() { return "P: FLY ON   O: OPTIONS   ESC: QUIT"; }
 const char* OptionsKeysText() { return "ARROWS: CHOOSE, CHANGE   ENTER: TURN OVER   ESC: BACK"; }
 #endif
 
+const char* RaceKeysText() { return "G (PAD: RB): RACE THE WORLD'S BEST"; }
+
 const char* OptionsPadKeysText() { return "PAD: D-PAD OR STICK, A: TURN OVER, B: BACK"; }

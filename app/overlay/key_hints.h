@@ -5,5 +5,7 @@
 const char* ResultsKeysText();
 const char* PauseKeysText();
 const char* OptionsKeysText();
+// Under the results' keys, when a world board is set.
+const char* RaceKeysText();
 // The pad's keys on the panel, on a line of their own.
 const char* OptionsPadKeysText();

@@ -118,6 +118,7 @@ void DrawResultsPanel(const ResultsView& view, BitmapFont& title, BitmapFont& te
     glColor3f(1.0f, 1.0f, 1.0f);
     title.SetScale(0.42f);
     title.DrawString(-0.74f, -0.72f, ResultsKeysText());
+    if (view.raceOffer) title.DrawString(-0.74f, -0.80f, RaceKeysText());
 
     title.SetScale(oldTitle);
     text.SetScale(oldText);

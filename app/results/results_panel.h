@@ -15,6 +15,7 @@ struct ResultsView {
     bool newBest = false;  // first, above every flight before it
     BestFlights table;
     std::string board;     // what the world board says of this flight ("" for nothing)
+    bool raceOffer = false;  // a world board is set: G races its best flight
 };
 
 // Keeps the picture now in the back buffer (the last frame, before it is presented) as the

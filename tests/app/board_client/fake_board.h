@@ -1,6 +1,7 @@
 // A world board on loopback for the client's tests (cpp-httplib): it answers posts as the
 // test tells it, one answer after another, notes each flight posted (by a mark the test
-// wrote into the flight's bytes) and answers a flight's state as told.
+// wrote into the flight's bytes), and answers a flight's state, the board's first page and
+// one flight's recording as told.
 #pragma once
 
 #include <httplib.h>
@@ -36,6 +37,21 @@ public:
             res.status = 200;
             res.set_content(state_, "application/json");
         });
+        server_.Get("/api/board", [this](const httplib::Request&, httplib::Response& res) {
+            std::lock_guard<std::mutex> lock(m_);
+            res.status = board_.status;
+            res.set_content(board_.body, "application/json");
+        });
+        server_.Get(R"(/api/flights/(\d+)/replay)", [this](const httplib::Request& req, httplib::Response& res) {
+            std::lock_guard<std::mutex> lock(m_);
+            if (req.matches[1] != replayId_) {
+                res.status = 404;
+                res.set_content(R"({"error": "no such flight"})", "application/json");
+                return;
+            }
+            res.status = 200;
+            res.set_content(replay_, "application/octet-stream");
+        });
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
         // Bound, the socket already listens: a client's connection waits for the thread.
@@ -51,6 +67,16 @@ public:
     void AnswerPosts(std::vector<Reply> replies) {
         std::lock_guard<std::mutex> lock(m_);
         posts_.assign(replies.begin(), replies.end());
+    }
+    // GET /api/board's answer, and the one flight whose recording it serves.
+    void AnswerBoard(Reply reply) {
+        std::lock_guard<std::mutex> lock(m_);
+        board_ = reply;
+    }
+    void ServeReplay(const std::string& id, const std::string& bytes) {
+        std::lock_guard<std::mutex> lock(m_);
+        replayId_ = id;
+        replay_ = bytes;
     }
     void AnswerState(const std::string& json) {
         std::lock_guard<std::mutex> lock(m_);
@@ -81,4 +107,6 @@ private:
     std::deque<Reply> posts_;
     std::vector<std::string> posted_;
     std::string state_ = R"({"state": "waiting"})";
+    Reply board_{200, R"({"page": 1, "pages": 1, "total": 0, "entries": []})"};
+    std::string replayId_, replay_;
 };
