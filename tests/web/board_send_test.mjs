@@ -39,13 +39,26 @@ try {
     await page.click('#fly');
     const box = await until(page, () => window.orvendale.box, 120, 'the flight ends with the Game Over box');
     if (box) await page.click('#message-box button');
-    const slept = await until(page, () => {
-      const table = FS.analyzePath('/play/best_flights.txt').exists &&
+    const table = await until(page, () => {
+      const t = FS.analyzePath('/play/best_flights.txt').exists &&
         FS.readFile('/play/best_flights.txt', { encoding: 'utf8' });
-      return table && /\n[0-9]/.test('\n' + table) && Module.orvStandIn.waits;
+      return t && /\n[0-9]/.test('\n' + t) && t;
     }, 60, 'the results write the new best');
+    // The page keeps its folder when the game sleeps, the moment it would also send: once
+    // the browser's storage holds the new table, that moment has come.
+    const slept = table && await until(page, (text) => new Promise((resolve) => {
+      const open = indexedDB.open('/play');
+      open.onerror = () => resolve(false);
+      open.onsuccess = () => {
+        const db = open.result;
+        try {
+          const get = db.transaction(['FILE_DATA'], 'readonly').objectStore('FILE_DATA').get('/play/best_flights.txt');
+          get.onsuccess = () => { db.close(); resolve(!!get.result && new TextDecoder().decode(get.result.contents) === text); };
+          get.onerror = () => { db.close(); resolve(false); };
+        } catch (e) { db.close(); resolve(false); }
+      };
+    }), 30, 'the game sleeps on the results and keeps its folder', table);
     if (slept) {
-      await until(page, (w) => Module.orvStandIn.waits > w, 30, 'the game sleeps on the results', slept);
       await page.waitForTimeout(2000);
       const left = await page.evaluate(() => FS.readdir('/play').filter((f) => f.startsWith('board-unsent-')));
       const line = await page.evaluate(() => window.orvendale.board || '');
