@@ -109,6 +109,9 @@ void ShowResults() {
     for (int k = 0; k < 3; ++k) view.flight.collected[k] = game.collected[k];
     view.flight.date = LocalTime("%Y-%m-%d %H:%M");
 
+    // A day's flights have a table of their own: they race each other on the day's catches.
+    const std::string table = FlyingDay() ? DayTableFile(DayText(CurrentDay())) : kBestFlightsFile;
+    if (FlyingDay()) view.day = DayText(CurrentDay());
     bool recorded = false;
     std::string why;
     if (!g_recording.empty()) recorded = EndFlightSession(&why);
@@ -117,7 +120,7 @@ void ShowResults() {
     if (ReplayingSession()) {
         // A replay shows the flight against the table as it is, and keeps nothing; a check
         // by the rules alone shows nothing, so it does not even read the table.
-        if (drawFrames) view.table = ReadBestFlights("");
+        if (drawFrames) view.table = ReadBestFlights("", table);
         std::vector<FlightRow> dropped;
         view.rank = InsertFlight(&view.table, view.flight, &dropped);
         // A flight flown before is no news: no title, no figure.
@@ -125,7 +128,7 @@ void ShowResults() {
     } else {
         FlightRow row = view.flight;
         if (recorded) row.recording = g_recording;
-        FlightEntry entry = EnterFlight("", row);
+        FlightEntry entry = EnterFlight("", row, table);
         view.table = entry.table;
         view.rank = entry.rank;
         view.newBest = entry.newBest;
@@ -138,9 +141,10 @@ void ShowResults() {
             if (!kept)
                 entry.notes.push_back(std::string("orvendale: ") + kLastFlightFile +
                                       " cannot be written (" + keepWhy + ").");
-            // A new best goes to the player's world board, when they have one.
+            // A new best goes to the player's world board, when they have one; a day's flight
+            // races on that day's catches, which the world's all-time board does not rank.
             std::string sendWhy;
-            if (entry.newBest && BoardSenderStarted()) {
+            if (entry.newBest && BoardSenderStarted() && !FlyingDay()) {
                 sent = SendToBoard(kept ? kLastFlightFile : g_recording, &sendWhy);
                 if (!sent)
                     entry.notes.push_back("orvendale: this flight is not sent to the world board: " +
@@ -155,7 +159,7 @@ void ShowResults() {
     g_boardFollowed = sent;
     if (sent) view.board = BoardLine();
     g_boardNewsShown = BoardNews();
-    view.raceOffer = BoardSenderStarted() && !ReplayingSession();
+    view.raceOffer = BoardSenderStarted() && !ReplayingSession() && !FlyingDay();
     ShowResultsScreen(view);
 }
 

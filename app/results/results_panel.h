@@ -16,6 +16,7 @@ struct ResultsView {
     BestFlights table;
     std::string board;     // what the world board says of this flight ("" for nothing)
     bool raceOffer = false;  // a world board is set: G races its best flight
+    std::string day;         // a day's flight: its day ("2026-12-13"), and the table is that day's
 };
 
 // Keeps the picture now in the back buffer (the last frame, before it is presented) as the

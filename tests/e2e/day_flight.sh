@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The flight of a given day (--day YYYY-MM-DD), flown to its game over: its recording says
-# which day it was and with which state of the catches' kinds, and checks exact by the rules
-# alone, as every flight does.
+# The flight of a given day (--day YYYY-MM-DD), flown to its game over: it enters that day's
+# own table, its recording says which day it was and with which state of the catches' kinds,
+# and it checks exact by the rules alone, as every flight does.
 source "$(dirname "$0")/lib/common.bash"
 e2e_init "$@"
 e2e_xserver 640 480
@@ -20,6 +20,11 @@ e2e_key Escape
 e2e_wait_exit 15
 [ "$E2E_RC" == "0" ] || e2e_fail "Escape from the results: exit code $E2E_RC, expected 0"
 [ -f "$E2E_WORK/last_flight.orvr" ] || e2e_fail "the day's flight was not kept"
+# Its table is the day's, not the all-time one.
+[ -f "$E2E_WORK/best_flights-2026-12-13.txt" ] || e2e_fail "the day's flight has no table of its day"
+grep -qE '^[0-9]+\.[0-9]{2} ' "$E2E_WORK/best_flights-2026-12-13.txt" ||
+  e2e_fail "the day's table holds no flight: $(cat "$E2E_WORK/best_flights-2026-12-13.txt")"
+[ ! -e "$E2E_WORK/best_flights.txt" ] || e2e_fail "a day's flight entered the all-time table"
 
 # The header's day part, after the file's, the flight's and the steering's parts.
 day="$(python3 - "$E2E_WORK/last_flight.orvr" <<'PY'
