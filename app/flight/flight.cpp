@@ -96,6 +96,14 @@ bool FlyAgain() {
 
 bool FlightSessionDue() { return g_sessionDue; }
 
+bool FlyTheDay() {
+    if (!ResultsShowing() || ReplayingSession() || RecordingSession()) return false;
+    if (FlyingDay()) FlyNormalFlights();
+    else FlyDay(TodayUtc());
+    StartFlight();
+    return true;
+}
+
 bool RaceTheWorld() {
     if (!ResultsShowing() || ReplayingSession() || !FetchWorldBest()) return false;
     g_boardFollowed = true;
@@ -160,6 +168,9 @@ void ShowResults() {
     if (sent) view.board = BoardLine();
     g_boardNewsShown = BoardNews();
     view.raceOffer = BoardSenderStarted() && !ReplayingSession() && !FlyingDay();
+    view.dayOffer = ReplayingSession() || RecordingSession() ? DayOffer::None
+                    : FlyingDay()                            ? DayOffer::AllTime
+                                                             : DayOffer::Today;
     ShowResultsScreen(view);
 }
 

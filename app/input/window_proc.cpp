@@ -40,6 +40,8 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
                 OpenOptions();
             } else if (wParam == 'G' && !(lParam & kKeyWasDown)) {
                 RaceTheWorld();
+            } else if (wParam == 'D' && !(lParam & kKeyWasDown)) {
+                FlyTheDay();
             }
             return 0;
         case WM_LBUTTONDOWN:

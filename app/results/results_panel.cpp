@@ -124,7 +124,9 @@ void DrawResultsPanel(const ResultsView& view, BitmapFont& title, BitmapFont& te
     glColor3f(1.0f, 1.0f, 1.0f);
     title.SetScale(0.42f);
     title.DrawString(-0.74f, -0.72f, ResultsKeysText());
-    if (view.raceOffer) title.DrawString(-0.74f, -0.80f, RaceKeysText());
+    const std::string more = MoreResultsKeysText(view.dayOffer == DayOffer::Today, view.dayOffer == DayOffer::AllTime,
+                                                 view.raceOffer);
+    if (!more.empty()) title.DrawString(-0.74f, -0.80f, more.c_str());
 
     title.SetScale(oldTitle);
     text.SetScale(oldText);
