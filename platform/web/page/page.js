@@ -141,6 +141,8 @@
       const fly = $('fly');
       fly.disabled = false;
       fly.textContent = watch ? 'Click to watch' : race ? 'Click to race' : 'Click to fly';
+      // The flight of the day, the same for everyone today (UTC): offered when playing.
+      $('fly-day').hidden = !!(watch || race);
     },
     onExit: function (code) {
       if (hook.onCheckExit) hook.onCheckExit();
@@ -172,7 +174,7 @@
       else document.documentElement.requestFullscreen().catch(() => {});
       canvas.focus();
     });
-    $('fly').addEventListener('click', () => {
+    const fly = (dayFlight) => {
       // The click is the gesture browsers want before sound and a captured pointer.
       try {
         Module.orvStandIn.audio = new (window.AudioContext || window.webkitAudioContext)();
@@ -191,7 +193,9 @@
       const width = Math.max(320, Math.floor(window.innerWidth));
       const height = Math.max(240, Math.floor(window.innerHeight));
       const ghost = race && FS.analyzePath(ghostFile).exists ? ['--ghost', ghostFile] : [];
-      start(['--window', '--size', width + 'x' + height].concat(ghost));
-    });
+      start(['--window', '--size', width + 'x' + height].concat(ghost, dayFlight ? ['--day'] : []));
+    };
+    $('fly').addEventListener('click', () => fly(false));
+    $('fly-day').addEventListener('click', () => fly(true));
   });
 })();
