@@ -6,16 +6,11 @@ source "$(dirname "$0")/lib/common.bash"
 e2e_init "$@"
 e2e_xserver 640 480
 check="$(dirname "$E2E_BIN")/orvendale-check"
-box_gone() { [ -z "$(e2e_box_window "Game Over")" ]; }
 
 e2e_start_game --day 2026-12-13
 e2e_wait_log "Rendering !" 30 || e2e_fail "the day's flight did not reach 'Rendering !'"
 e2e_wait_box "Game Over" 120 || e2e_fail "the day's flight came to no Game Over box"
-for try in 1 2 3; do
-  e2e_box_key "Game Over" Return
-  e2e_poll 10 box_gone && break
-  [ "$try" == 3 ] && e2e_fail "the box did not close on Return (asked three times)"
-done
+e2e_close_box "Game Over" Return
 e2e_key Escape
 e2e_wait_exit 15
 [ "$E2E_RC" == "0" ] || e2e_fail "Escape from the results: exit code $E2E_RC, expected 0"
