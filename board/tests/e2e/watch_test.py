@@ -18,6 +18,7 @@ expect(status == 202, "the flight: %d %r" % (status, answer))
 expect(board.wait_verdict(answer["id"])["state"] == "exact", "the flight is not on the board")
 status, _, html = board.request("GET", "/board")
 expect(('href="/?watch=%d"' % answer["id"]).encode() in html, "the board has no Watch link for the flight")
+expect(('href="/?race=%d"' % answer["id"]).encode() in html, "the board has no Race link for the flight")
 driver = os.path.join(HERE, "..", "..", "..", "tests", "web", "board_watch_test.mjs")
 env = dict(os.environ)
 env.pop("DISPLAY", None)  # headless chromium; it must not look for GL on an X display
