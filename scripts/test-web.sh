@@ -47,7 +47,7 @@ echo "== The page in headless chromium"
 # Headless: no X display (the one above is gone, and chromium would look for its GL there).
 env -u DISPLAY node "$ROOT/tests/web/browser_test.mjs" "$SITE" --expect "$work/expect" \
   --desktop-shot "$work/desktop_150.png" --shot-frame 150 --side-by-side "$work/web_150.png" \
-  --page-flight "$work/page_flight.orvr"
+  --page-flight "$work/page_flight.orvr" --page-day-flight "$work/page_day_flight.orvr"
 
 echo "== The flight played in the page, checked on the desktop"
 line="$(cd "$work/play" && "$DESKTOP/orvendale-check" "$work/page_flight.orvr")" || {
@@ -55,6 +55,9 @@ line="$(cd "$work/play" && "$DESKTOP/orvendale-check" "$work/page_flight.orvr")"
 echo "$line"
 grep -qE ": exact, [0-9]+ frames; score [0-9.]+, caught [0-9]+/[0-9]+/[0-9]+$" <<<"$line" ||
   { echo "FAIL: the page's flight is not a whole flight to its game over: $line"; exit 1; }
+line="$(cd "$work/play" && "$DESKTOP/orvendale-check" "$work/page_day_flight.orvr")" || {
+  echo "FAIL: the page's flight of the day does not check exact on the desktop: $line"; exit 1; }
+echo "$line"
 # The two pictures side by side, for whoever looks at the run.
 convert "$work/desktop_150.png" "$work/web_150.png" +append "$ROOT/build-web/desktop-and-page.png" || true
 echo "The desktop's frame 150 of focus_lost.orvr beside the page's: build-web/desktop-and-page.png"

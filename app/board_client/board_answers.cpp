@@ -86,3 +86,22 @@ FlightState ReadFlightState(unsigned long status, const std::string& body) {
     }
     return s;
 }
+
+BoardBest ReadBoardBest(unsigned long status, const std::string& body) {
+    BoardBest b;
+    const nlohmann::json j = Parse(body);
+    if (status != 200 || !j.is_object() || !j.contains("entries") || !j["entries"].is_array()) return b;
+    const nlohmann::json& entries = j["entries"];
+    if (entries.empty()) {
+        b.kind = BoardBest::Kind::Empty;
+        return b;
+    }
+    const nlohmann::json& first = entries[0];
+    if (!first.is_object() || !WholeNumber(first, "id", &b.id) || b.id <= 0 ||
+        !WholeNumber(first, "centiseconds", &b.centiseconds) || b.centiseconds < 0 ||
+        !first.contains("name") || !first["name"].is_string())
+        return b;
+    b.name = first["name"];
+    b.kind = BoardBest::Kind::Found;
+    return b;
+}

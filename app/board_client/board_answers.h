@@ -38,3 +38,17 @@ struct FlightState {
     std::string reason;          // Refused
 };
 FlightState ReadFlightState(unsigned long status, const std::string& body);
+
+// What the first row of GET /api/board says: the board's best flight, to race it.
+struct BoardBest {
+    enum class Kind {
+        Found,       // `id`, `name` and `centiseconds` of the best exact flight
+        Empty,       // a board with no exact flight yet
+        NotReached,  // no answer one can read: try later
+    };
+    Kind kind = Kind::NotReached;
+    long long id = 0;
+    std::string name;
+    long long centiseconds = 0;
+};
+BoardBest ReadBoardBest(unsigned long status, const std::string& body);

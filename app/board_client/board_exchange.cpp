@@ -4,6 +4,7 @@
 #include <winhttp.h>
 
 #include <chrono>
+#include <utility>
 #include <thread>
 
 namespace {
@@ -32,8 +33,13 @@ struct Handles {
     }
 };
 
+// A board's answers are a few hundred bytes, or a page; a megabyte is no answer of one.
+const size_t kMostAnswerBytes = 1u << 20;
+// A recording: at most what a board takes.
+const size_t kMostReplayBytes = 8u << 20;
+
 Reply Exchange(const BoardSettings& board, const wchar_t* verb, const std::string& path,
-               const std::string& headers, const std::string& body) {
+               const std::string& headers, const std::string& body, size_t most = kMostAnswerBytes) {
     Reply reply;
     Handles h;
     h.session = WinHttpOpen(L"orvendale", WINHTTP_ACCESS_TYPE_DEFAULT_PROXY, WINHTTP_NO_PROXY_NAME,
@@ -56,12 +62,11 @@ Reply Exchange(const BoardSettings& board, const wchar_t* verb, const std::strin
     if (!WinHttpQueryHeaders(h.request, WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
                              WINHTTP_HEADER_NAME_BY_INDEX, &status, &size, WINHTTP_NO_HEADER_INDEX))
         return reply;
-    // A board's answers are a few hundred bytes; a megabyte is no answer of one.
     char buffer[4096];
     DWORD got = 0;
     while (WinHttpReadData(h.request, buffer, sizeof(buffer), &got) && got > 0) {
         reply.body.append(buffer, got);
-        if (reply.body.size() > (1u << 20)) return reply;
+        if (reply.body.size() > most) return reply;
     }
     reply.answered = true;
     reply.status = status;
@@ -98,4 +103,18 @@ FlightState WaitForCheck(const BoardSettings& board, long long id,
         if (s.kind == FlightState::Kind::Exact || s.kind == FlightState::Kind::Refused) break;
     }
     return s;
+}
+
+BoardBest AskBoardBest(const BoardSettings& board) {
+    const Reply r = Exchange(board, L"GET", "/api/board", "", "");
+    if (!r.answered) return BoardBest();
+    return ReadBoardBest(r.status, r.body);
+}
+
+bool FetchFlightReplay(const BoardSettings& board, long long id, std::string* replay) {
+    Reply r = Exchange(board, L"GET", "/api/flights/" + std::to_string(id) + "/replay", "", "",
+                       kMostReplayBytes);
+    if (!r.answered || r.status != 200 || r.body.empty()) return false;
+    *replay = std::move(r.body);
+    return true;
 }

@@ -21,3 +21,9 @@ FlightState AskFlightState(const BoardSettings& board, long long id);
 // `stillWanted` says so; then what it said last (Waiting or Unknown when it had not done).
 FlightState WaitForCheck(const BoardSettings& board, long long id,
                          const std::function<bool()>& stillWanted);
+
+// The board's best flight now (the first row of its board).
+BoardBest AskBoardBest(const BoardSettings& board);
+// The recording of flight `id` (at most the 8 MiB a board takes); false when it cannot be
+// had whole.
+bool FetchFlightReplay(const BoardSettings& board, long long id, std::string* replay);

@@ -15,6 +15,7 @@
 #include "platform/where_it_runs.h"
 
 const char kUnsentPrefix[] = "board-unsent-";
+const char kWorldBestFile[] = "world_best.orvr";
 
 namespace {
 
@@ -34,6 +35,9 @@ struct Sender {
     std::string line;
     unsigned news = 0;
     bool busy = false;
+    bool fetchWanted = false;  // the board's best is asked for
+    bool fetched = false;      // and has come, not yet taken for a ghost
+    std::string fetchedName;
 };
 // Made once and never freed: the thread may still be waiting on the network when the game
 // returns from WinMain, and must find its state there until the process ends.
@@ -131,14 +135,58 @@ void SendWaiting() {
     }
 }
 
+std::string SecondsText(long long centiseconds) {
+    char text[32];
+    std::snprintf(text, sizeof(text), "%lld.%02lld s", centiseconds / 100, centiseconds % 100);
+    return text;
+}
+
+// Fetches the board's best flight into the folder, while the results follow the fetch.
+void FetchBest() {
+    const std::string file = kWorldBestFile;
+    SetLine(file, "fetching the world's best...", true);
+    const BoardBest best = AskBoardBest(g->board);
+    if (best.kind == BoardBest::Kind::NotReached) {
+        SetLine(file, "the world's best: board not reached", false);
+        Say(file, "the world's best not fetched: the board was not reached");
+        return;
+    }
+    if (best.kind == BoardBest::Kind::Empty) {
+        SetLine(file, "the world's board has no flight yet", false);
+        return;
+    }
+    std::string replay;
+    if (!FetchFlightReplay(g->board, best.id, &replay)) {
+        SetLine(file, "the world's best: its recording did not come", false);
+        Say(file, "flight " + std::to_string(best.id) + "'s recording did not come");
+        return;
+    }
+    if (!WriteFileWhole(g->folder + file, replay)) {
+        SetLine(file, "the world's best cannot be kept", false);
+        Say(file, "the world's best cannot be written into the player's folder");
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(g->m);
+        g->fetched = true;
+        g->fetchedName = best.name;
+    }
+    SetLine(file, "next: " + Printable(best.name) + ", " + SecondsText(best.centiseconds), false);
+    Say(file, "the next flight races " + best.name + "'s " + SecondsText(best.centiseconds));
+}
+
 void Run() {
     for (;;) {
+        bool fetch = false;
         {
             std::unique_lock<std::mutex> lock(g->m);
             g->cv.wait(lock, [] { return g->wake; });
             g->wake = false;
+            fetch = g->fetchWanted;
+            g->fetchWanted = false;
         }
         SendWaiting();
+        if (fetch) FetchBest();
     }
 }
 
@@ -186,6 +234,29 @@ bool SendToBoard(const std::string& recording, std::string* why) {
     ++g->news;
     g->wake = true;
     g->cv.notify_one();
+    return true;
+}
+
+bool FetchWorldBest() {
+    if (g == nullptr) return false;
+    std::lock_guard<std::mutex> lock(g->m);
+    g->current = kWorldBestFile;
+    g->line = "fetching the world's best...";
+    g->busy = true;
+    ++g->news;
+    g->fetchWanted = true;
+    g->wake = true;
+    g->cv.notify_one();
+    return true;
+}
+
+bool TakeFetchedWorldBest(std::string* file, std::string* name) {
+    if (g == nullptr) return false;
+    std::lock_guard<std::mutex> lock(g->m);
+    if (!g->fetched) return false;
+    g->fetched = false;
+    *file = g->folder + kWorldBestFile;
+    *name = g->fetchedName;
     return true;
 }
 

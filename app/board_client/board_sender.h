@@ -31,6 +31,16 @@ std::string BoardLine();
 unsigned BoardNews();
 bool BoardBusy();
 
+// The board's best flight, to race it: asks the board for its first row and that flight's
+// recording on the sender's thread (after what it is sending), and keeps the recording in
+// the folder as world_best.orvr; the results' board line follows the fetch from now on.
+// False when no sender runs (no board set, the page).
+bool FetchWorldBest();
+// The flight fetched, once: its file in the folder and its pilot's name, for the next
+// flight's ghost. False when none has come since the last call.
+bool TakeFetchedWorldBest(std::string* file, std::string* name);
+extern const char kWorldBestFile[];  // "world_best.orvr"
+
 // What a finished exchange with the board means for the player, in the results' words.
 // Also used by `orvendale --send`.
 std::string BoardLineOfState(long long rank, long long of);

@@ -63,6 +63,8 @@ void FlyDay(const FlightDay& day) {
     g_flying = true;
 }
 
+void FlyNormalFlights() { g_flying = false; }
+
 bool FlyingDay() { return g_flying; }
 FlightDay CurrentDay() { return g_day; }
 

@@ -20,8 +20,10 @@ FlightDay TodayUtc();
 std::string DayText(const FlightDay& day);  // "2026-12-13"
 uint32_t DayNumber(const FlightDay& day);   // 20261213, as a recording holds it
 
-// This run's flights are the day's flights of `day`.
+// This run's flights are the day's flights of `day`, from the next flight on; or normal
+// flights again.
 void FlyDay(const FlightDay& day);
+void FlyNormalFlights();
 // Whether they are, and of which day.
 bool FlyingDay();
 FlightDay CurrentDay();

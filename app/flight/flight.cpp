@@ -8,6 +8,7 @@
 #include "app/board_client/board_sender.h"
 #include "app/day/day_flight.h"
 #include "app/flight/unfinished_flights.h"
+#include "app/ghost/ghost.h"
 #include "app/options/options.h"
 #include "app/replay/replay_session.h"
 #include "app/results/best_flights_file.h"
@@ -69,6 +70,9 @@ void StartFlight() {
         RestartSound();
     }
     HideResultsScreen();
+    // The world's best, fetched on the results, flies beside this flight and those after.
+    std::string ghostFile, ghostName;
+    if (TakeFetchedWorldBest(&ghostFile, &ghostName)) TakeGhost(ghostFile, ghostName);
     beforeLastPresent = KeepPicture;
     g_recording.clear();
     g_sessionDue = true;
@@ -92,12 +96,30 @@ bool FlyAgain() {
 
 bool FlightSessionDue() { return g_sessionDue; }
 
+bool FlyTheDay() {
+    if (!ResultsShowing() || ReplayingSession() || RecordingSession()) return false;
+    if (FlyingDay()) FlyNormalFlights();
+    else FlyDay(TodayUtc());
+    StartFlight();
+    return true;
+}
+
+bool RaceTheWorld() {
+    if (!ResultsShowing() || ReplayingSession() || !FetchWorldBest()) return false;
+    g_boardFollowed = true;
+    ShowBoardNews();
+    return true;
+}
+
 void ShowResults() {
     ResultsView view;
     view.flight.score = ScoreOf(game);
     for (int k = 0; k < 3; ++k) view.flight.collected[k] = game.collected[k];
     view.flight.date = LocalTime("%Y-%m-%d %H:%M");
 
+    // A day's flights have a table of their own: they race each other on the day's catches.
+    const std::string table = FlyingDay() ? DayTableFile(DayText(CurrentDay())) : kBestFlightsFile;
+    if (FlyingDay()) view.day = DayText(CurrentDay());
     bool recorded = false;
     std::string why;
     if (!g_recording.empty()) recorded = EndFlightSession(&why);
@@ -106,7 +128,7 @@ void ShowResults() {
     if (ReplayingSession()) {
         // A replay shows the flight against the table as it is, and keeps nothing; a check
         // by the rules alone shows nothing, so it does not even read the table.
-        if (drawFrames) view.table = ReadBestFlights("");
+        if (drawFrames) view.table = ReadBestFlights("", table);
         std::vector<FlightRow> dropped;
         view.rank = InsertFlight(&view.table, view.flight, &dropped);
         // A flight flown before is no news: no title, no figure.
@@ -114,7 +136,7 @@ void ShowResults() {
     } else {
         FlightRow row = view.flight;
         if (recorded) row.recording = g_recording;
-        FlightEntry entry = EnterFlight("", row);
+        FlightEntry entry = EnterFlight("", row, table);
         view.table = entry.table;
         view.rank = entry.rank;
         view.newBest = entry.newBest;
@@ -127,9 +149,10 @@ void ShowResults() {
             if (!kept)
                 entry.notes.push_back(std::string("orvendale: ") + kLastFlightFile +
                                       " cannot be written (" + keepWhy + ").");
-            // A new best goes to the player's world board, when they have one.
+            // A new best goes to the player's world board, when they have one; a day's flight
+            // races on that day's catches, which the world's all-time board does not rank.
             std::string sendWhy;
-            if (entry.newBest && BoardSenderStarted()) {
+            if (entry.newBest && BoardSenderStarted() && !FlyingDay()) {
                 sent = SendToBoard(kept ? kLastFlightFile : g_recording, &sendWhy);
                 if (!sent)
                     entry.notes.push_back("orvendale: this flight is not sent to the world board: " +
@@ -144,6 +167,10 @@ void ShowResults() {
     g_boardFollowed = sent;
     if (sent) view.board = BoardLine();
     g_boardNewsShown = BoardNews();
+    view.raceOffer = BoardSenderStarted() && !ReplayingSession() && !FlyingDay();
+    view.dayOffer = ReplayingSession() || RecordingSession() ? DayOffer::None
+                    : FlyingDay()                            ? DayOffer::AllTime
+                                                             : DayOffer::Today;
     ShowResultsScreen(view);
 }
 

@@ -31,6 +31,14 @@ bool FlyAgain();
 // that the flight's first frame, and what it reads, is the recording's first.
 bool FlightSessionDue();
 
+// G on the results (a pad's right shoulder): with a world board set, the board's best
+// flight is fetched, without waiting on it, to fly as the next flight's ghost; the results'
+// board line tells how the fetch goes. False (nothing happens) without results or a board.
+bool RaceTheWorld();
+// D on the results (a pad's left shoulder): the next flights are today's flight of the day
+// (in UTC), or, after a day's flight, all-time flights again; the next flight begins at once.
+// False (nothing happens) without results, in a replay or in a whole session's recording.
+bool FlyTheDay();
 // The loop calls this once the game is over and the results are not up yet: the flight
 // is scored, entered into the table, its recording kept or let go, and the results drawn.
 void ShowResults();

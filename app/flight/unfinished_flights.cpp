@@ -73,10 +73,12 @@ int LeftoverProcessId(const std::string& name) {
             if (!AllDigits(p)) return -1;
         return std::stoi(parts[2]);
     }
-    // best_flights.txt.PID.tmp, last_flight.orvr.PID.tmp
-    for (const char* whole : {kBestFlightsFile, kLastFlightFile}) {
-        const std::string head = std::string(whole) + ".";
-        if (!StartsWith(name, head) || !EndsWith(name, ".tmp")) continue;
+    // best_flights.txt.PID.tmp (a day's table's alike), last_flight.orvr.PID.tmp
+    const size_t table = name.find(".txt.");
+    const std::string whole = table != std::string::npos ? name.substr(0, table + 4) : std::string(kLastFlightFile);
+    const std::string head = whole + ".";
+    if ((whole == kLastFlightFile || IsTableFile(whole)) && StartsWith(name, head) && EndsWith(name, ".tmp") &&
+        name.size() > head.size() + 4) {
         const std::string pid = name.substr(head.size(), name.size() - head.size() - 4);
         return AllDigits(pid) ? std::stoi(pid) : -1;
     }
@@ -101,12 +103,13 @@ bool OtherProcessRunning(int pid) {
 std::vector<std::string> RemoveUnfinishedFlights(const std::string& folder) {
     std::vector<std::string> removed;
     const std::vector<std::string> files = FolderFiles(folder);
-    // What the table names is kept, and so is what a table set aside as damaged names:
-    // the player may mend it. Read as words, so a table too damaged to read still counts.
+    // What a table names is kept (the all-time table's, a day's), and so is what a table set
+    // aside as damaged names: the player may mend it. Read as words, so a table too damaged
+    // to read still counts.
     std::set<std::string> named;
     bool allRead = AddWords(folder + kBestFlightsFile, &named);
     for (const std::string& name : files)
-        if (StartsWith(name, "best_flights.damaged-")) allRead = AddWords(folder + name, &named) && allRead;
+        if (name != kBestFlightsFile && IsTableFile(name)) allRead = AddWords(folder + name, &named) && allRead;
     for (const std::string& name : files) {
         const int pid = LeftoverProcessId(name);
         if (pid < 0 || named.count(name) != 0 || OtherProcessRunning(pid)) continue;

@@ -39,6 +39,9 @@ bool TakeGhost(const std::string& file, const std::string& name) {
         return false;
     }
     FlyGhost(std::move(track), name);
+    // Said where the player can see that the race is on (the page shows it too).
+    std::printf("orvendale: %s flies beside you as a ghost (%s)\n", file.c_str(), g_label.c_str());
+    std::fflush(stdout);
     return true;
 }
 

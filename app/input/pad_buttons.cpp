@@ -18,6 +18,8 @@ void PressPadButtons(HWND window, WORD pressed) {
     }
     if ((pressed & XINPUT_GAMEPAD_X) && OpenOptions()) return;
     if (pressed & XINPUT_GAMEPAD_A) FlyAgain();
+    if (pressed & XINPUT_GAMEPAD_RIGHT_SHOULDER) RaceTheWorld();
+    if (pressed & XINPUT_GAMEPAD_LEFT_SHOULDER) FlyTheDay();
     if ((pressed & (XINPUT_GAMEPAD_B | XINPUT_GAMEPAD_BACK)) &&
         (game.paused || ResultsShowing())) {
         // As Escape does: the cursor back, then the window closes and the loop ends.

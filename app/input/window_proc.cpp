@@ -38,6 +38,10 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
                 FlyAgain();
             } else if (wParam == 'O' && !(lParam & kKeyWasDown)) {
                 OpenOptions();
+            } else if (wParam == 'G' && !(lParam & kKeyWasDown)) {
+                RaceTheWorld();
+            } else if (wParam == 'D' && !(lParam & kKeyWasDown)) {
+                FlyTheDay();
             }
             return 0;
         case WM_LBUTTONDOWN:

@@ -15,4 +15,10 @@ const char* PauseKeysText() { return "P: FLY ON   O: OPTIONS   ESC: QUIT"; }
 const char* OptionsKeysText() { return "ARROWS: CHOOSE, CHANGE   ENTER: TURN OVER   ESC: BACK"; }
 #endif
 
+std::string MoreResultsKeysText(bool today, bool allTime, bool race) {
+    std::string keys = today ? "D (PAD: LB): TODAY'S FLIGHT" : allTime ? "D (PAD: LB): ALL-TIME FLIGHTS" : "";
+    if (race) keys += std::string(keys.empty() ? "" : "   ") + "G (PAD: RB): RACE THE WORLD'S BEST";
+    return keys;
+}
+
 const char* OptionsPadKeysText() { return "PAD: D-PAD OR STICK, A: TURN OVER, B: BACK"; }

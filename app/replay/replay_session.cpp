@@ -53,9 +53,16 @@ void CheckCutShort() {
 
 }  // namespace
 
+// A --record run: a whole session's recording replays every flight from the one header,
+// so the kind of flight cannot change in it.
+bool g_wholeSession = false;
+
 bool CheckingReplay() { return g_check; }
 
+bool RecordingSession() { return g_wholeSession; }
+
 void StartRecordingSession(const std::string& file, int width, int height) {
+    g_wholeSession = true;
     orvreplay::Header header;
     header.width = width;
     header.height = height;

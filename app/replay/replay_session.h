@@ -13,6 +13,8 @@
 // size, the data files' hash and the steering's settings. A file that cannot be made is
 // said on the terminal, and the game plays unrecorded.
 void StartRecordingSession(const std::string& file, int width, int height);
+// Whether this run records its whole session (--record).
+bool RecordingSession();
 
 // How a replay runs: watched as it was played; checked as it is drawn; checked by the
 // game's rules alone, drawing nothing.

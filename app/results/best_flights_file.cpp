@@ -94,12 +94,15 @@ bool WriteWhole(const std::string& path, const std::string& text, std::string* w
     return true;
 }
 
-// A table that cannot be read goes aside whole, under a name no other game picks.
-void SetAside(const std::string& folder, const std::string& why, FlightEntry* entry) {
-    const std::string aside = std::string("best_flights.damaged-") + LocalTime("%Y%m%d-%H%M%S") + "-" +
+// A table that cannot be read goes aside whole, under a name no other game picks
+// (best_flights.txt as best_flights.damaged-DATE-TIME-PID.txt).
+void SetAside(const std::string& folder, const std::string& table, const std::string& why,
+              FlightEntry* entry) {
+    const std::string stem = table.substr(0, table.size() - 4);
+    const std::string aside = stem + ".damaged-" + LocalTime("%Y%m%d-%H%M%S") + "-" +
                               std::to_string(ProcessId()) + ".txt";
-    std::string line = std::string("orvendale: ") + kBestFlightsFile + " cannot be read (" + why + ")";
-    if (std::rename((folder + kBestFlightsFile).c_str(), (folder + aside).c_str()) == 0)
+    std::string line = "orvendale: " + table + " cannot be read (" + why + ")";
+    if (std::rename((folder + table).c_str(), (folder + aside).c_str()) == 0)
         line += "; it is set aside as " + aside + " and a new table starts.";
     else
         line += std::string("; it cannot be set aside either (") + std::strerror(errno) +
@@ -108,44 +111,54 @@ void SetAside(const std::string& folder, const std::string& why, FlightEntry* en
 }
 
 // The table as it is on disk, or empty (set aside when damaged, if `entry` is given).
-BestFlights Load(const std::string& folder, FlightEntry* entry) {
+BestFlights Load(const std::string& folder, const std::string& file, FlightEntry* entry) {
     BestFlights table;
     std::string text;
-    const Read read = ReadWhole(folder + kBestFlightsFile, &text);
+    const Read read = ReadWhole(folder + file, &text);
     if (read == Read::Missing) return table;
     std::string why;
     if (read == Read::Failed) why = std::strerror(errno);
     else if (ParseBestFlights(text, &table, &why)) return table;
     table.rows.clear();
-    if (entry != nullptr) SetAside(folder, why, entry);
+    if (entry != nullptr) SetAside(folder, file, why, entry);
     return table;
 }
 
 }  // namespace
 
-BestFlights ReadBestFlights(const std::string& folder) { return Load(folder, nullptr); }
+std::string DayTableFile(const std::string& day) { return "best_flights-" + day + ".txt"; }
 
-FlightEntry EnterFlight(const std::string& folder, const FlightRow& row) {
+bool IsTableFile(const std::string& name) {
+    if (name == kBestFlightsFile) return true;
+    const bool dayOrAside = name.rfind("best_flights-", 0) == 0 || name.rfind("best_flights.damaged-", 0) == 0;
+    return dayOrAside && name.size() > 4 && name.compare(name.size() - 4, 4, ".txt") == 0;
+}
+
+BestFlights ReadBestFlights(const std::string& folder, const std::string& table) {
+    return Load(folder, table, nullptr);
+}
+
+FlightEntry EnterFlight(const std::string& folder, const FlightRow& row, const std::string& file) {
     FlightEntry entry;
     FolderLock lock(folder + kLockFile);
-    entry.table = Load(folder, &entry);
+    entry.table = Load(folder, file, &entry);
     const int bestBefore = entry.table.rows.empty() ? -1 : entry.table.rows[0].score.hundredths;
     std::vector<FlightRow> dropped;
     entry.rank = InsertFlight(&entry.table, row, &dropped);
     entry.newBest = entry.rank == 0 && (bestBefore < 0 || RanksAbove(row.score, entry.table.rows[1].score));
     if (entry.rank < 0) return entry;
 
-    const std::string path = folder + kBestFlightsFile;
+    const std::string path = folder + file;
     const std::string temporary = path + "." + std::to_string(ProcessId()) + ".tmp";
     std::string why;
     if (!WriteWhole(temporary, FormatBestFlights(entry.table), &why)) {
-        entry.notes.push_back(std::string("orvendale: ") + kBestFlightsFile + " cannot be written (" +
-                              why + "); the game plays on without keeping this flight.");
+        entry.notes.push_back("orvendale: " + file + " cannot be written (" + why +
+                              "); the game plays on without keeping this flight.");
         return entry;
     }
     if (!ReplaceFileWhole(temporary, path)) {
-        entry.notes.push_back(std::string("orvendale: ") + kBestFlightsFile + " cannot be replaced (" +
-                              std::strerror(errno) + "); the game plays on without keeping this flight.");
+        entry.notes.push_back("orvendale: " + file + " cannot be replaced (" + std::strerror(errno) +
+                              "); the game plays on without keeping this flight.");
         std::remove(temporary.c_str());
         return entry;
     }

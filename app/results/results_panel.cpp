@@ -76,7 +76,13 @@ void DrawResultsPanel(const ResultsView& view, BitmapFont& title, BitmapFont& te
 
     glColor3f(1.0f, 1.0f, 1.0f);
     title.SetScale(0.8f);
-    title.DrawString(-0.42f, 0.88f, view.newBest ? "NEW BEST !" : "FLIGHT OVER");
+    if (view.day.empty()) {
+        title.DrawString(-0.42f, 0.88f, view.newBest ? "NEW BEST !" : "FLIGHT OVER");
+    } else {
+        // The day's own table below: the title says whose.
+        const std::string head = (view.newBest ? "DAY'S BEST ! " : "DAY ") + view.day;
+        title.DrawString(-0.62f, 0.88f, head.c_str());
+    }
 
     text.SetScale(kTextScale * 1.3f);
     Colour();
@@ -118,6 +124,9 @@ void DrawResultsPanel(const ResultsView& view, BitmapFont& title, BitmapFont& te
     glColor3f(1.0f, 1.0f, 1.0f);
     title.SetScale(0.42f);
     title.DrawString(-0.74f, -0.72f, ResultsKeysText());
+    const std::string more = MoreResultsKeysText(view.dayOffer == DayOffer::Today, view.dayOffer == DayOffer::AllTime,
+                                                 view.raceOffer);
+    if (!more.empty()) title.DrawString(-0.74f, -0.80f, more.c_str());
 
     title.SetScale(oldTitle);
     text.SetScale(oldText);

@@ -9,12 +9,19 @@
 #include "app/results/best_flights.h"
 #include "assets/bitmap_font.h"
 
+// What D offers on the results: nothing (a replay, a whole session's recording), today's
+// flight of the day, or all-time flights again after a day's.
+enum class DayOffer { None, Today, AllTime };
+
 struct ResultsView {
     FlightRow flight;
     int rank = -1;         // this flight's row in `table`; -1 when it did not enter
     bool newBest = false;  // first, above every flight before it
     BestFlights table;
     std::string board;     // what the world board says of this flight ("" for nothing)
+    bool raceOffer = false;  // a world board is set: G races its best flight
+    DayOffer dayOffer = DayOffer::None;  // what D flies next
+    std::string day;         // a day's flight: its day ("2026-12-13"), and the table is that day's
 };
 
 // Keeps the picture now in the back buffer (the last frame, before it is presented) as the

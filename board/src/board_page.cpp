@@ -57,7 +57,7 @@ void Rows(std::string* html, const std::vector<Entry>& rows) {
                  SecondsText(e.centiseconds) + " s</td><td>" + std::to_string(e.atoms) + " / " +
                  std::to_string(e.flowers) + " / " + std::to_string(e.fractals) + "</td><td>" +
                  UtcMinute(e.receivedMs) + "</td><td><a class=\"watch\" href=\"/?watch=" + id +
-                 "\">Watch</a></td></tr>\n";
+                 "\">Watch</a> <a class=\"race\" href=\"/?race=" + id + "\">Race</a></td></tr>\n";
     }
     *html += "</tbody></table>\n";
 }

@@ -20,6 +20,7 @@ const char* const kGameDataFiles[4] = {"crfighter.3ds", "font.txt", "font_tech.t
 namespace {
 const char kFlightFile[] = "flight.orvr";
 const char kOtherData[] = "recorded with other game data";
+const char kDayFlight[] = "a day's flight: this board ranks all-time flights";
 // Without a wake-up (another server's flights on PostgreSQL) the queue is looked at this often.
 const auto kPoll = std::chrono::milliseconds(500);
 }  // namespace
@@ -66,9 +67,16 @@ uint64_t ServerDataHash(const VerifierConfig& config) {
 Verdict VerifyFlight(const VerifierConfig& config, uint64_t serverHash, const std::vector<uint8_t>& replay,
                      const std::atomic<bool>* stop) {
     ReplayHeader header;
-    if (ReadReplayHeader(replay.data(), replay.size(), &header) == HeaderResult::Ok && header.dataHash != serverHash) {
+    const bool read = ReadReplayHeader(replay.data(), replay.size(), &header) == HeaderResult::Ok;
+    if (read && header.dataHash != serverHash) {
         Verdict v;
         v.reason = kOtherData;
+        return v;
+    }
+    // A day's flight races on that day's catches, not on the luck every other flight had.
+    if (read && header.dayFlight) {
+        Verdict v;
+        v.reason = kDayFlight;
         return v;
     }
     // Anything else wrong with the file is the check's to name.

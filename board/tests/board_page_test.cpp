@@ -43,6 +43,7 @@ TEST(BoardPage, PagesLinkOnwardAndBack) {
     EXPECT_NE(html.find("href=\"/board?page=3\""), std::string::npos);
     EXPECT_NE(html.find("name=\"viewport\""), std::string::npos) << "readable on a phone";
     EXPECT_NE(html.find("href=\"/?watch=7\""), std::string::npos);
+    EXPECT_NE(html.find("href=\"/?race=7\">Race</a>"), std::string::npos) << "no Race link beside Watch";
 }
 
 // The JSON is written by hand for speed: it must be exactly what the JSON library writes

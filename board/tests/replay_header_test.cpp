@@ -6,17 +6,12 @@
 #include <iterator>
 #include <vector>
 
+#include "replay_bytes.h"
+
 namespace board {
 namespace {
 
-std::vector<uint8_t> Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
-void PutU32(std::vector<uint8_t>* b, size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) (*b)[at + size_t(i)] = uint8_t(v >> (8 * i));
-}
+std::vector<uint8_t> Read(const std::string& path) { return ReadBytes(path); }
 
 TEST(ReplayHeader, ReadsWhatTheGameWrote) {
     const struct { const char* path; uint32_t version; bool flight; } files[] = {
@@ -55,16 +50,9 @@ TEST(ReplayHeader, Version4sSteeringPartIsWholeOrRefused) {
 // Version 5 adds the day's part after the steering's: whether the flight is the day's
 // flight, its date and its kinds' random state, under a CRC of their own.
 TEST(ReplayHeader, Version5sDayPartIsReadWholeOrRefused) {
-    std::vector<uint8_t> v5 = Read(GAME_REPLAYS "/options_flight.orvr");
-    ASSERT_GT(v5.size(), 88u);
-    PutU32(&v5, 8, 5);
-    PutU32(&v5, 28, Crc32(v5.data(), 28));
-    std::vector<uint8_t> day(16, 0);
-    PutU32(&day, 0, 1);
-    PutU32(&day, 4, 20261213);
-    PutU32(&day, 8, 0x600DF00Du);
-    PutU32(&day, 12, Crc32(day.data(), 12));
-    v5.insert(v5.begin() + 88, day.begin(), day.end());
+    const std::vector<uint8_t> v4 = Read(GAME_REPLAYS "/options_flight.orvr");
+    ASSERT_GT(v4.size(), 88u);
+    const std::vector<uint8_t> v5 = AsDayFlight(v4, 20261213, 0x600DF00Du);
     ReplayHeader h;
     ASSERT_EQ(ReadReplayHeader(v5.data(), v5.size(), &h), HeaderResult::Ok);
     EXPECT_EQ(h.version, 5u);

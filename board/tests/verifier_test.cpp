@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "replay_bytes.h"
 #include "replay_header.h"
 
 namespace board {
@@ -33,6 +34,19 @@ TEST(VerifyFlight, OtherGameDataIsRefusedFromTheHeaderWithoutACheck) {
     EXPECT_FALSE(v.exact);
     EXPECT_FALSE(v.retry);
     EXPECT_EQ(v.reason, "recorded with other game data");
+}
+
+// A day's flight races on that day's catches: the all-time board does not rank it.
+TEST(VerifyFlight, ADaysFlightIsRefusedFromTheHeaderWithoutACheck) {
+    const std::vector<uint8_t> v4 = ReadBytes(GAME_REPLAYS "/options_flight.orvr");
+    ASSERT_GT(v4.size(), 88u);
+    const std::vector<uint8_t> day = AsDayFlight(v4, 20261213, 0x9f203d5fu);
+    ReplayHeader h;
+    ASSERT_EQ(ReadReplayHeader(day.data(), day.size(), &h), HeaderResult::Ok);
+    Verdict v = VerifyFlight(Config("/nonexistent/check", "/tmp/board-verifier-test"), h.dataHash, day, nullptr);
+    EXPECT_FALSE(v.exact);
+    EXPECT_FALSE(v.retry);
+    EXPECT_EQ(v.reason, "a day's flight: this board ranks all-time flights");
 }
 
 TEST(VerifyFlight, WhenTheBoardCannotRunTheCheckTheFlightWaitsAgain) {

@@ -12,8 +12,9 @@
 
 namespace {
 
-// An answer larger than this is not one the game asked for: the request fails.
-const size_t kMostAnswerBytes = 1 << 20;
+// An answer larger than this is not one the game asked for (the largest is a flight's
+// recording, which a board takes up to 8 MiB): the request fails.
+const size_t kMostAnswerBytes = 9 << 20;
 
 enum class Kind { Session, Connection, Request };
 

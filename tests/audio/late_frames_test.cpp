@@ -18,11 +18,15 @@
 #include "audio/game_sound.h"
 #include "audio/mixer.h"
 #include "audio/wave_out_stream.h"
+#include "tests/support/scratch_dir.h"
 #include "tests/support/tone_probe.h"
 
 namespace {
 
-const char kFile[] = "late_frames_test.raw";
+// The disk writer's file, in a scratch folder of this test's own.
+const ScratchDir kScratch("orv-late-frames");
+const std::string kFileName = kScratch.File("sound.raw");
+const char* const kFile = kFileName.c_str();
 
 struct Stall {
     float at;  // play time of the frame held back

@@ -12,6 +12,7 @@
 
 #include "audio/game_cues.h"
 #include "audio/wave_out_stream.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -19,12 +20,13 @@ class WaveOutStreamTest : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "disk", 1);
-        setenv("SDL_DISKAUDIOFILE", "wave_out_stream_test.raw", 1);
+        setenv("SDL_DISKAUDIOFILE", scratch_.File("sound.raw").c_str(), 1);
     }
     void TearDown() override {
         unsetenv("SDL_AUDIODRIVER");
         unsetenv("SDL_DISKAUDIOFILE");
     }
+    ScratchDir scratch_{"orv-wave-out-stream"};
 };
 
 TEST_F(WaveOutStreamTest, FiftyMillisecondsQueuedUntilAFrameIsLateThenMoreAndBackDown) {

@@ -18,7 +18,6 @@ flying() {
   f="$(own_flight)"
   [ -n "$f" ] && e2e_has_frames "$E2E_WORK/$f" "$1"
 }
-box_gone() { [ -z "$(e2e_box_window "Game Over")" ]; }
 
 echo "--- a damaged ghost"
 e2e_start_game --ghost damaged.orvr
@@ -39,8 +38,7 @@ e2e_wait_log "Rendering !" 30 || e2e_fail "with a ghost the game did not reach '
 e2e_poll 60 flying 20 || e2e_fail "with a ghost the flight did not fly"
 e2e_move "$E2E_WORK/$(own_flight)" 10 8
 e2e_wait_box "Game Over" 120 || e2e_fail "the flight with a ghost came to no Game Over box"
-e2e_box_key "Game Over" Return
-e2e_poll 10 box_gone || e2e_fail "the box did not close on Return"
+e2e_close_box "Game Over" Return
 e2e_key Escape
 e2e_wait_exit 15
 [ "$E2E_RC" == "0" ] || e2e_fail "Escape from the results: exit code $E2E_RC, expected 0"

@@ -14,13 +14,11 @@ e2e_wait_log "Rendering !" 30 || e2e_fail "the game did not reach 'Rendering !'"
 table="$E2E_WORK/best_flights.txt"
 rows() { if [ -f "$table" ]; then grep -cE '^[0-9]+\.[0-9]{2} ' "$table"; else echo 0; fi; }
 has_rows() { [ "$(rows)" -ge "$1" ]; }
-box_gone() { [ -z "$(e2e_box_window "Game Over")" ]; }
 
 # fly_to_results N: waits for flight N's box, confirms it and waits for its row.
 fly_to_results() {
   e2e_wait_box "Game Over" 120 || e2e_fail "flight $1: no Game Over box"
-  e2e_box_key "Game Over" Return
-  e2e_poll 10 box_gone || e2e_fail "flight $1: the box did not close on Return"
+  e2e_close_box "Game Over" Return
   e2e_poll 20 has_rows "$1" || e2e_fail "flight $1: the table does not hold it"
 }
 fly_to_results 1

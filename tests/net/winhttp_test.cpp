@@ -123,10 +123,18 @@ TEST_F(LoopbackServer, AServerThatNeverAnswersFailsAtTheTimeoutWithItsError) {
         << "the request waited for the answer, past its timeouts";
 }
 
-TEST_F(LoopbackServer, AnAnswerOfMoreThanAMebibyteFails) {
-    server.Get("/huge", [](const httplib::Request&, httplib::Response& res) {
-        res.set_content(std::string((1 << 20) + 1, 'x'), "text/plain");
+// The largest answer the game asks for is a flight's recording, which a board takes up to
+// 8 MiB: that comes whole; one past 9 MiB is no answer the game asked for.
+TEST_F(LoopbackServer, ARecordingOfEightMebibytesComesWholeAndAnAnswerPastNineFails) {
+    server.Get("/recording", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(std::string(8 << 20, 'r'), "application/octet-stream");
     });
+    server.Get("/huge", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(std::string((9 << 20) + 1, 'x'), "text/plain");
+    });
+    Answer r = Ask(port, L"GET", L"/recording", L"", "");
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(r.body.size(), (size_t)(8 << 20));
     Answer a = Ask(port, L"GET", L"/huge", L"", "");
     EXPECT_FALSE(a.ok);
     EXPECT_EQ(a.error, (DWORD)ERROR_WINHTTP_INVALID_SERVER_RESPONSE);

@@ -15,9 +15,14 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/scratch_dir.h"
+
 namespace {
 
-const char kFile[] = "wave_out_test.raw";
+// The disk writer's file, in a scratch folder of this test's own.
+const ScratchDir kScratch("orv-wave-out");
+const std::string kFileName = kScratch.File("sound.raw");
+const char* const kFile = kFileName.c_str();
 
 WAVEFORMATEX Stereo16() {
     WAVEFORMATEX f = {};

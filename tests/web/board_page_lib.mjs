@@ -12,10 +12,10 @@ let failures = 0;
 export const failed = () => failures;
 export const check = (ok, what) => { console.log((ok ? 'ok: ' : 'FAIL: ') + what); if (!ok) failures++; };
 
-export async function until(page, probe, seconds, what) {
+export async function until(page, probe, seconds, what, arg) {
   const deadline = Date.now() + seconds * 1000;
   for (;;) {
-    const value = await page.evaluate(probe);
+    const value = await page.evaluate(probe, arg);
     if (value) return value;
     if (Date.now() > deadline) { check(false, `${what} (no sign of it after ${seconds} s)`); return null; }
     await new Promise((r) => setTimeout(r, 100));

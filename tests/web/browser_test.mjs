@@ -4,12 +4,14 @@
 // on something the game or the page does, with a deadline only as a safety net.
 //
 //   node browser_test.mjs SITE [--expect DIR] [--desktop-shot PNG --shot-frame N]
-//                              [--side-by-side OUT.png] [--page-flight OUT.orvr] [--only CASE]
+//                              [--side-by-side OUT.png] [--page-flight OUT.orvr]
+//                              [--page-day-flight OUT.orvr] [--only CASE]
 //
 // --expect DIR: DIR/NAME.txt holds the line the desktop printed checking replays/NAME;
 // the page must print the same. --page-flight: where to put the recording of the flight
-// played in the page, as the page kept it, for the desktop to check. --desktop-shot: the desktop's picture of frame N of
-// focus_lost.orvr, which the page's picture of that frame must resemble.
+// played in the page, as the page kept it, for the desktop to check; --page-day-flight, the
+// same of the day's flight flown from the cover. --desktop-shot: the desktop's picture of
+// frame N of focus_lost.orvr, which the page's picture of that frame must resemble.
 import { chromium } from 'playwright-core';
 import http from 'node:http';
 import fs from 'node:fs';
@@ -24,6 +26,7 @@ const desktopShot = option('--desktop-shot');
 const shotFrame = +(option('--shot-frame') || 150);
 const sideBySide = option('--side-by-side');
 const pageFlight = option('--page-flight');
+const pageDayFlight = option('--page-day-flight');
 if (!fs.existsSync(path.join(site, 'index.html'))) {
   console.error('usage: node browser_test.mjs SITE_DIR [...] (no index.html in ' + site + ')');
   process.exit(2);
@@ -279,7 +282,7 @@ async function caseFlight() {
     if (woken) check(woken.saves === asleep.saves,
       `woken ${woken.waits - asleep.waits} times with nothing drawn, the folder kept ${woken.saves - asleep.saves} times more (0)`);
     await animationFrames(page, 10);
-    await until(page, () => !Module.orvStandIn.syncing, null, 30, 'the table is kept');
+    await until(page, storageHolds, ['/play/best_flights.txt', kept], 30, 'the table is kept');
     await page.reload();
     await until(page, () => window.orvendale.ready, null, 120, 'the page loads again');
     const again = await page.evaluate(() => FS.analyzePath('/play/best_flights.txt').exists &&
@@ -302,6 +305,26 @@ const optionsPoint = (w, h, line, x) => [Math.round((x + 1) / 2 * w),
   Math.round((1 - (0.62 - 0.16 * line - 0.08)) / 2 * h)];
 const settingsText = () => FS.analyzePath('/play/Settings.ini').exists &&
   FS.readFile('/play/Settings.ini', { encoding: 'utf8' });
+// Whether the browser's storage itself (the IndexedDB the page keeps its folder in) holds
+// `text` as the file `file`: what a reload will find, whatever saves are still under way.
+const storageHolds = ([file, text]) => new Promise((resolve) => {
+  const open = indexedDB.open('/play');
+  open.onerror = () => resolve(false);
+  open.onsuccess = () => {
+    const db = open.result;
+    try {
+      const get = db.transaction(['FILE_DATA'], 'readonly').objectStore('FILE_DATA').get(file);
+      get.onsuccess = () => {
+        db.close();
+        resolve(!!get.result && new TextDecoder().decode(get.result.contents) === text);
+      };
+      get.onerror = () => { db.close(); resolve(false); };
+    } catch (e) {
+      db.close();
+      resolve(false);
+    }
+  };
+});
 
 async function caseOptions() {
   const page = await newPage(800, 600);
@@ -312,7 +335,6 @@ async function caseOptions() {
   const shipped = await page.evaluate(settingsText);
   const paused = await pressPToPause(page);
   if (!paused) return;
-  const saves = await page.evaluate(() => Module.orvStandIn.saves);
   await page.keyboard.press('o');
   await animationFrames(page, 5);
   // The volume's value, left of its middle: one down. The inversion's line: turned over.
@@ -326,7 +348,7 @@ async function caseOptions() {
   }, null, 60, 'two clicks on the options turn the volume down and the steering over');
   if (!written) return;
   check(written.startsWith(shipped), 'Settings.ini keeps the shipped text, the two keys added after it');
-  check(await until(page, (n) => !Module.orvStandIn.syncing && Module.orvStandIn.saves > n, saves, 60,
+  check(await until(page, storageHolds, ['/play/Settings.ini', written], 60,
     'the page keeps the changed folder'), 'the changed Settings.ini is kept in the browser\'s storage');
   const frameOnPanel = (await frame(page)).frame;
   check(frameOnPanel === paused.frame, `the flight stays paused under the options (frame ${frameOnPanel})`);
@@ -490,8 +512,44 @@ async function casePicture() {
   await page.context().close();
 }
 
+// --- the flight of the day, from the cover ---------------------------------------------------
+// FNV-1a, 32 bits, of a text's bytes: how a day's random states come from its date.
+const fnv1a = (text) => {
+  let h = 0x811c9dc5;
+  for (const b of Buffer.from(text)) h = Math.imul(h ^ b, 0x01000193) >>> 0;
+  return h;
+};
+
+async function caseDay() {
+  const page = await newPage(800, 600);
+  await page.goto(base + 'index.html');
+  await until(page, () => window.orvendale.ready, null, 120, 'the page loads the game');
+  check(await page.isVisible('#fly-day') && (await page.textContent('#fly-day')) === 'Today\'s flight',
+    'the cover offers "Today\'s flight"');
+  const today = new Date().toISOString().slice(0, 10);
+  await page.click('#fly-day');
+  if (!await until(page, () => window.orvendale.frame, null, 120, 'the click starts the day\'s flight')) return;
+  const box = await flyToTheEnd(page);
+  if (!box) return;
+  await page.click('#message-box button');
+  const table = await until(page, (file) => FS.analyzePath('/play/' + file).exists,
+    'best_flights-' + today + '.txt', 60, 'the day\'s flight enters the day\'s own table');
+  if (!table) return;
+  check(await page.evaluate(() => !FS.analyzePath('/play/best_flights.txt').exists),
+    'the day\'s flight is not in the all-time table');
+  const bytes = Buffer.from(await page.evaluate(() => Array.from(FS.readFile('/play/last_flight.orvr'))));
+  const version = bytes.readUInt32LE(8);
+  const [flag, day, kinds] = [88, 92, 96].map((at) => bytes.length >= at + 4 ? bytes.readUInt32LE(at) : -1);
+  const want = fnv1a(today + ' kinds');
+  check(version === 5 && flag === 1 && day === Number(today.replace(/-/g, '')) && kinds === want,
+    `the page's recording is ${today}'s flight, its kinds from the date as on the desktop ` +
+    `(version ${version}, day flag ${flag}, day ${day}, kinds ${kinds.toString(16)}; ${want.toString(16)} wanted)`);
+  if (pageDayFlight) fs.writeFileSync(pageDayFlight, bytes);
+  await page.context().close();
+}
+
 const cases = { replays: caseReplays, flight: caseFlight, options: caseOptions, framerate: caseFrameRate,
-  'no-webgl': caseNoWebGL, picture: casePicture };
+  'no-webgl': caseNoWebGL, picture: casePicture, day: caseDay };
 for (const [name, run] of Object.entries(cases)) {
   if (only && only !== name) continue;
   console.log(`== ${name}`);

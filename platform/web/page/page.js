@@ -8,12 +8,17 @@
 //                               --check) and keeps the picture of frame N (orvendale.shot)
 //   index.html?watch=ID         watches flight ID of the world board that serves the page
 //                               (--replay of /api/flights/ID/replay), after a click
+//   index.html?race=ID          plays with flight ID of that board flying beside the
+//                               player's as a ghost (--ghost of its recording)
 (function () {
   'use strict';
   const query = new URLSearchParams(location.search);
   const check = query.get('check');
   // Only digits: the id goes into the board's address.
   const watch = /^[0-9]{1,15}$/.test(query.get('watch') || '') ? query.get('watch') : null;
+  const race = /^[0-9]{1,15}$/.test(query.get('race') || '') ? query.get('race') : null;
+  // The raced flight's recording, outside the player's kept folder.
+  const ghostFile = '/race/ghost.orvr';
   const shotFrame = +(query.get('shot') || 0);
   const hook = window.orvendale = {
     output: [], errors: [], exitCode: null, started: false, ready: false, shot: null,
@@ -97,6 +102,20 @@
         });
         return;
       }
+      if (race) {
+        // Fetched before the game starts; a flight that cannot be had is said, and the
+        // player flies alone.
+        FS.mkdir('/race');
+        Module.addRunDependency('orv-race');
+        fetch('/api/flights/' + race + '/replay').then((r) => {
+          if (!r.ok) throw new Error('flight ' + race + ': ' + r.status);
+          return r.arrayBuffer();
+        }).then((bytes) => {
+          FS.writeFile(ghostFile, new Uint8Array(bytes));
+        }).catch((e) => hook.errors.push(String(e))).finally(() => {
+          Module.removeRunDependency('orv-race');
+        });
+      }
       FS.mount(IDBFS, {}, '/play');
       Module.addRunDependency('orv-storage');
       FS.syncfs(true, (err) => {
@@ -121,7 +140,9 @@
       }
       const fly = $('fly');
       fly.disabled = false;
-      fly.textContent = watch ? 'Click to watch' : 'Click to fly';
+      fly.textContent = watch ? 'Click to watch' : race ? 'Click to race' : 'Click to fly';
+      // The flight of the day, the same for everyone today (UTC): offered when playing.
+      $('fly-day').hidden = !!(watch || race);
     },
     onExit: function (code) {
       if (hook.onCheckExit) hook.onCheckExit();
@@ -153,7 +174,7 @@
       else document.documentElement.requestFullscreen().catch(() => {});
       canvas.focus();
     });
-    $('fly').addEventListener('click', () => {
+    const fly = (dayFlight) => {
       // The click is the gesture browsers want before sound and a captured pointer.
       try {
         Module.orvStandIn.audio = new (window.AudioContext || window.webkitAudioContext)();
@@ -171,7 +192,10 @@
       } catch (e) { /* no capture: the pointer's motion still steers */ }
       const width = Math.max(320, Math.floor(window.innerWidth));
       const height = Math.max(240, Math.floor(window.innerHeight));
-      start(['--window', '--size', width + 'x' + height]);
-    });
+      const ghost = race && FS.analyzePath(ghostFile).exists ? ['--ghost', ghostFile] : [];
+      start(['--window', '--size', width + 'x' + height].concat(ghost, dayFlight ? ['--day'] : []));
+    };
+    $('fly').addEventListener('click', () => fly(false));
+    $('fly-day').addEventListener('click', () => fly(true));
   });
 })();

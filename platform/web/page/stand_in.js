@@ -23,6 +23,7 @@ Module.orvStandIn = (function () {
     padLast: ['', '', '', ''],
     persistent: false,    // the game's folder is kept in IndexedDB
     syncing: false,
+    saveAgain: false,     // asked to save while a save was under way
     unsaved: false,       // a frame was drawn since the folder was last kept
     onSleep: null,        // called when the game goes to sleep after drawing
     saves: 0,             // times the folder was kept, and times the game slept: for the
@@ -312,9 +313,14 @@ Module.orvStandIn = (function () {
   };
 
   // --- storage -----------------------------------------------------------------------------
+  // What the game wrote while a save was under way may not be in it: that save is followed
+  // by another as soon as it ends, or a game that then sleeps for long (paused, on the
+  // options) would lose it at the next reload.
   self.persist = function () {
-    if (!self.persistent || self.syncing) return;
+    if (!self.persistent) return;
+    if (self.syncing) { self.saveAgain = true; return; }
     self.syncing = true;
+    self.saveAgain = false;
     self.unsaved = false;
     self.saves++;
     FS.syncfs(false, (err) => {
@@ -322,6 +328,8 @@ Module.orvStandIn = (function () {
       if (err) {
         self.unsaved = true;  // tried again at the next sleep
         console.warn('orvendale: could not keep the game\'s files:', err);
+      } else if (self.saveAgain) {
+        self.persist();
       }
     });
   };

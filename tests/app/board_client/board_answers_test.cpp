@@ -107,4 +107,37 @@ TEST(ReadFlightState, ReadsWaitingExactAndRefused) {
     }
 }
 
+TEST(ReadBoardBest, TheFirstRowOrAnEmptyBoardOrNoAnswer) {
+    using Kind = BoardBest::Kind;
+    struct Case {
+        unsigned long status;
+        const char* body;
+        Kind kind;
+        long long id;
+        const char* name;
+        long long centiseconds;
+    };
+    const Case cases[] = {
+        {200, R"({"entries": [{"id": 42, "name": "Ada L", "centiseconds": 759}, {"id": 7, "name": "B", "centiseconds": 9}]})",
+         Kind::Found, 42, "Ada L", 759},
+        {200, R"({"total": 0, "entries": []})", Kind::Empty, 0, "", 0},
+        {200, R"({"entries": [{"id": 0, "name": "Ada", "centiseconds": 759}]})", Kind::NotReached, 0, "", 0},
+        {200, R"({"entries": [{"id": 4, "name": 5, "centiseconds": 759}]})", Kind::NotReached, 0, "", 0},
+        {200, R"({"entries": [{"id": 4, "name": "Ada", "centiseconds": -1}]})", Kind::NotReached, 0, "", 0},
+        {200, R"({"entries": [{"id": 4.5, "name": "Ada", "centiseconds": 7}]})", Kind::NotReached, 0, "", 0},
+        {200, R"({"entries": {}})", Kind::NotReached, 0, "", 0},
+        {200, "not json", Kind::NotReached, 0, "", 0},
+        {503, R"({"entries": []})", Kind::NotReached, 0, "", 0},
+        {404, "", Kind::NotReached, 0, "", 0},
+    };
+    for (const Case& c : cases) {
+        const BoardBest b = ReadBoardBest(c.status, c.body);
+        EXPECT_EQ(b.kind, c.kind) << c.status << " " << c.body;
+        if (b.kind != Kind::Found) continue;
+        EXPECT_EQ(b.id, c.id) << c.body;
+        EXPECT_EQ(b.name, c.name) << c.body;
+        EXPECT_EQ(b.centiseconds, c.centiseconds) << c.body;
+    }
+}
+
 }  // namespace

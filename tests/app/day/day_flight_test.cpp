@@ -54,18 +54,22 @@ TEST(FlightDayText, OnlyRealDatesAreDays) {
 
 // The kinds of the collectibles a flight meets in its first `seconds`, flown without
 // steering at `fps` frames a second from a fresh start of the flight's kind.
-std::vector<int> KindsMet(GameHarness& h, double fps, double seconds) {
+// A normal flight starts from `normalState`.
+std::vector<int> KindsMet(GameHarness& h, double fps, double seconds, uint32_t normalState = 1) {
     h.NewGame();
     ResetFlightState(game, landscape, steering);
     game.cameraMatrix = LookAtFrame(Vec3{0.0f, 10.0f, -30.0f}, Vec3{0.0f, 0.0f, 0.0f});
     StartFlightRandom();
+    if (!FlyingDay()) SetGameRandState(normalState);
     // By the rules alone, as the check flies: what is met does not depend on the picture.
     drawFrames = false;
     std::vector<int> kinds;
     float lastZ = -1.0f;
     int active = 0;
     const int frames = (int)(seconds * fps);
-    for (int i = 0; i < frames && game.energy > 0.0f; ++i) {
+    for (int i = 0; i < frames; ++i) {
+        // Kept alive, so that the whole stretch is flown: energy takes nothing random.
+        game.energy = 1.0f;
         h.Frame(1.0 / fps);
         const float z = game.collectibleMatrix.m[14];
         // A new collectible: one appears, or the last one passed and another took its place.
@@ -101,7 +105,30 @@ TEST(DaysFlight, TheSameKindsInTheSameOrderAtAnyFrameRateAndTwoDaysDiffer) {
     ASSERT_TRUE(ParseFlightDay("2026-12-14", &day));
     FlyDay(day);
     const std::vector<int> nextDay = KindsMet(h, 30.0, 40.0);
+    FlyNormalFlights();  // the tests after this one fly normal flights
     EXPECT_NE(Text(nextDay).substr(0, 6), Text(at30).substr(0, 6)) << "two days fly the same kinds";
+}
+
+// A normal flight keeps its one stream for the stars and the kinds, as every kept replay
+// was flown: from the same state it meets other kinds at another frame rate, and not the
+// day's.
+TEST(DaysFlight, ANormalFlightKeepsOneStreamAndIsNotTheDays) {
+    GameHarness& h = SharedGameHarness();
+    ASSERT_TRUE(h.Ok()) << "no GL window for the game";
+    FlightDay day;
+    ASSERT_TRUE(ParseFlightDay("2026-12-13", &day));
+    FlyDay(day);
+    const std::vector<int> days = KindsMet(h, 30.0, 40.0);
+    FlyNormalFlights();
+    // From the day's own first state, but on one stream.
+    const uint32_t first = DayRandomStates(2026, 12, 13).main;
+    auto normal = [&](double fps) { return KindsMet(h, fps, 40.0, first); };
+    const std::vector<int> at30 = normal(30.0);
+    const std::vector<int> at144 = normal(144.0);
+    ASSERT_GE(std::min(at30.size(), at144.size()), 6u) << "too few collectibles met to compare";
+    EXPECT_NE(Text(at30).substr(0, 6), Text(at144).substr(0, 6))
+        << "a normal flight's kinds no longer follow its frames' draws";
+    EXPECT_NE(Text(at30).substr(0, 6), Text(days).substr(0, 6)) << "a normal flight flew the day's kinds";
 }
 
 }  // namespace

@@ -97,7 +97,9 @@ const LeftFile kLeft[] = {
     {"flight-20261212-101700-PID-3.orvr", Game::Running, true, "the flight of a game still running"},
     {"flight-20261212-090000-PID-1.orvr", Game::Ended, true, "a flight the table names"},
     {"flight-20261211-080000-PID-4.orvr", Game::Ended, true, "a flight a table set aside as damaged names"},
+    {"flight-20261213-070000-PID-2.orvr", Game::Ended, true, "a flight a day's table names"},
     {"best_flights.txt.PID.tmp", Game::Ended, false, "a killed game's half-written table"},
+    {"best_flights-2026-12-13.txt.PID.tmp", Game::Ended, false, "a killed game's half-written day's table"},
     {"last_flight.orvr.PID.tmp", Game::Ended, false, "a killed game's half-copied last flight"},
     {"best_flights.txt.PID.tmp", Game::Running, true, "the table a running game is writing"},
     {"last_flight.orvr", Game::None, true, "the last flight"},
@@ -107,7 +109,8 @@ const LeftFile kLeft[] = {
 };
 
 TEST_F(UnfinishedFlightsTest, WhatDeadGamesLeftGoesTheRestStays) {
-    std::set<std::string> expected = {kBestFlightsFile, "best_flights.damaged-20261211-080100-77.txt"};
+    std::set<std::string> expected = {kBestFlightsFile, "best_flights.damaged-20261211-080100-77.txt",
+                                      DayTableFile("2026-12-13")};
     for (const LeftFile& f : kLeft) {
         const std::string name = Named(f.name, Pid(f.game));
         Put(name);
@@ -119,6 +122,8 @@ TEST_F(UnfinishedFlightsTest, WhatDeadGamesLeftGoesTheRestStays) {
         "orvendale best flights, version 9\n11.00 0 0 0 2026-12-11 08:00 " +
             Named(kLeft[4].name, Pid(Game::Ended)) + "\n");
 
+    Put(DayTableFile("2026-12-13"), std::string(kBestFlightsVersionLine) + "\n31.02 1 1 1 2026-12-13 07:00 " +
+                                        Named(kLeft[5].name, Pid(Game::Ended)) + "\n");
     const std::vector<std::string> removed = RemoveUnfinishedFlights(folder_);
     const std::set<std::string> left = FolderFiles(folder_);
     for (const LeftFile& f : kLeft) {
@@ -127,7 +132,7 @@ TEST_F(UnfinishedFlightsTest, WhatDeadGamesLeftGoesTheRestStays) {
         else EXPECT_EQ(left.count(name), 0u) << f.why << " (" << name << ") is left behind at the start";
     }
     EXPECT_EQ(left, expected);
-    EXPECT_EQ(removed.size(), 4u);
+    EXPECT_EQ(removed.size(), 5u);
 }
 
 TEST_F(UnfinishedFlightsTest, WhileTheTableCannotBeReadNoRecordingGoes) {
@@ -147,9 +152,11 @@ TEST(UnfinishedFlightNames, ThePidIsReadFromTheNamesTheGameWrites) {
     EXPECT_EQ(LeftoverProcessId("flight-20261212-101500-4242-2.orvr"), 4242);
     EXPECT_EQ(LeftoverProcessId("best_flights.txt.31.tmp"), 31);
     EXPECT_EQ(LeftoverProcessId("last_flight.orvr.7.tmp"), 7);
+    EXPECT_EQ(LeftoverProcessId("best_flights-2026-12-13.txt.8.tmp"), 8);
     for (const char* other : {"flight-20261212-101500-4242.orvr", "flight-2026-1-x-2.orvr",
                               "flight-20261212-101500-4242-2.orvr.bak", "last_flight.orvr",
-                              "best_flights.txt.tmp", "best_flights.txt.12a.tmp", "flight-.orvr"})
+                              "best_flights.txt.tmp", "best_flights.txt.12a.tmp", "flight-.orvr",
+                              "notes.txt.9.tmp", "best_flights-2026-12-13.txt.tmp"})
         EXPECT_EQ(LeftoverProcessId(other), -1) << other;
 }
 

@@ -17,11 +17,15 @@
 
 #include "app/input/window_proc.h"
 #include "audio/sound.h"
+#include "tests/support/scratch_dir.h"
 #include "game/world.h"
 
 namespace {
 
-const char kFile[] = "mute_key_sound_test.raw";
+// The disk writer's file, in a scratch folder of this test's own.
+const ScratchDir kScratch("orv-mute-key-sound");
+const std::string kFileName = kScratch.File("sound.raw");
+const char* const kFile = kFileName.c_str();
 const int kRate = 44100;
 
 long FileFrames() {

@@ -8,9 +8,11 @@
 
 #include <cctype>
 #include <cstdio>
+#include <fstream>
 #include <ostream>
 #include <string>
 
+#include "app/day/day_flight.h"
 #include "app/flight/flight.h"
 #include "app/input/window_proc.h"
 #include "app/launch/startup.h"
@@ -95,6 +97,33 @@ TEST_P(ResultsKeysTest, SpaceEnterAndAClickFlyAgainOtherKeysDoNot) {
     } else {
         EXPECT_TRUE(ResultsShowing()) << c.what << " on the results flies again";
     }
+}
+
+// D flies today's flight of the day at once, whose results go to that day's own table; D
+// on those results flies all-time flights again.
+using ResultsDayKeyTest = ResultsKeysTest;
+TEST_F(ResultsDayKeyTest, DFliesTodaysFlightAndDAgainAllTimeFlights) {
+    GlTestWindow window(screenWidth, screenHeight);
+    if (!window.Ok()) GTEST_SKIP() << "no display";
+    ASSERT_EQ(LoadFonts(ORV_DATA_DIR "/"), 1);
+    FlyNormalFlights();
+    GameOverToResults();
+    std::remove(kBestFlightsFile);
+    WindowProc(nullptr, WM_KEYDOWN, 'D', 0);
+    EXPECT_FALSE(ResultsShowing()) << "D on the results does not fly again";
+    ASSERT_TRUE(FlyingDay()) << "D on the results does not fly the day's flight";
+    const std::string today = DayText(TodayUtc());
+    EXPECT_EQ(DayText(CurrentDay()), today);
+    GameOverToResults();
+    std::ifstream dayTable(DayTableFile(today));
+    EXPECT_TRUE(dayTable.good()) << "the day's flight did not enter " << DayTableFile(today);
+    EXPECT_FALSE(std::ifstream(kBestFlightsFile).good()) << "the day's flight entered the all-time table";
+    WindowProc(nullptr, WM_KEYDOWN, 'D', kRepeat);
+    EXPECT_TRUE(ResultsShowing()) << "a held D's repeat flies again";
+    WindowProc(nullptr, WM_KEYDOWN, 'D', 0);
+    EXPECT_FALSE(ResultsShowing());
+    EXPECT_FALSE(FlyingDay()) << "D on a day's results does not go back to all-time flights";
+    std::remove(DayTableFile(today).c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, ResultsKeysTest, ::testing::ValuesIn(kKeys),

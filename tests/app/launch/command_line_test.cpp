@@ -224,4 +224,39 @@ TEST(CommandLineTest, GhostTable) {
     }
 }
 
+// --day, with a date or without (today's, in UTC), only for a flight being flown.
+TEST(CommandLineTest, DayTable) {
+    using Mode = LaunchOptions::Mode;
+    struct Case {
+        const char* line;
+        Mode mode;
+        const char* date;  // "" for today's
+    };
+    const Case cases[] = {
+        {"--day", Mode::Play, ""},
+        {"--day 2026-12-13", Mode::Play, "2026-12-13"},
+        {"--day --window", Mode::Play, ""},
+        {"--window --day 2024-02-29 --ghost best.orvr", Mode::Play, "2024-02-29"},
+        {"--day 2026-02-29", Mode::Usage, ""},
+        {"--day 2026-13-01", Mode::Usage, ""},
+        {"--day 26-12-13", Mode::Usage, ""},
+        {"--day 2026-12-13x", Mode::Usage, ""},
+        {"--day tomorrow", Mode::Usage, ""},
+        {"--day --day", Mode::Usage, ""},
+        {"--day 2026-12-13 --day", Mode::Usage, ""},
+        {"--record a.orvr --day", Mode::Usage, ""},
+        {"--replay a.orvr --day", Mode::Usage, ""},
+        {"--check a.orvr --day", Mode::Usage, ""},
+        {"--send a.orvr --day", Mode::Usage, ""},
+    };
+    for (const Case& c : cases) {
+        const LaunchOptions o = ParseLaunchOptions(c.line);
+        EXPECT_EQ(o.mode, c.mode) << c.line;
+        if (o.mode == Mode::Usage) continue;
+        EXPECT_TRUE(o.day) << c.line;
+        EXPECT_EQ(o.dayDate, c.date) << c.line;
+    }
+    EXPECT_FALSE(ParseLaunchOptions("--window").day);
+}
+
 }  // namespace

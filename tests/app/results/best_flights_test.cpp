@@ -227,6 +227,39 @@ TEST_F(BestFlightsFileTest, AFlightThatLeavesTheTableTakesItsRecordingWithIt) {
     EXPECT_EQ(ReadText(Dir() + kLastFlightFile), "last");
 }
 
+// A day's flights race each other: their table is the day's, apart from the all-time one,
+// with its own first place, and a damaged day's table goes aside under its own name.
+TEST_F(BestFlightsFileTest, ADaysFlightsHaveATableOfTheirOwn) {
+    ASSERT_TRUE(EnterFlight(Dir(), Row(9000, 0, 0, 0)).written);
+    const std::string day = DayTableFile("2026-12-13");
+    EXPECT_EQ(day, "best_flights-2026-12-13.txt");
+    const FlightEntry first = EnterFlight(Dir(), Row(1200, 1, 0, 0), day);
+    EXPECT_TRUE(first.written);
+    EXPECT_TRUE(first.newBest) << "the day's first flight is the day's best, whatever the all-time table holds";
+    const FlightEntry second = EnterFlight(Dir(), Row(1500, 0, 0, 0), DayTableFile("2026-12-13"));
+    EXPECT_TRUE(second.newBest);
+    EXPECT_EQ(ReadBestFlights(Dir(), day).rows.size(), 2u);
+    const BestFlights allTime = ReadBestFlights(Dir());
+    ASSERT_EQ(allTime.rows.size(), 1u) << "a day's flight entered the all-time table";
+    EXPECT_EQ(allTime.rows[0].score.hundredths, 9000);
+    EXPECT_TRUE(ReadBestFlights(Dir(), DayTableFile("2026-12-14")).rows.empty()) << "another day's table";
+
+    WriteText(Dir() + day, "not a table\n");
+    const FlightEntry mended = EnterFlight(Dir(), Row(300, 0, 0, 0), day);
+    ASSERT_EQ(mended.notes.size(), 1u);
+    EXPECT_NE(mended.notes[0].find("best_flights-2026-12-13.txt cannot be read"), std::string::npos) << mended.notes[0];
+    EXPECT_NE(mended.notes[0].find("set aside as best_flights-2026-12-13.damaged-"), std::string::npos)
+        << mended.notes[0];
+    EXPECT_EQ(ReadBestFlights(Dir()).rows.size(), 1u) << "the all-time table is left as it was";
+    for (const char* name : {"best_flights.txt", "best_flights-2026-12-13.txt",
+                             "best_flights-2026-12-13.damaged-20261213-101010-7.txt",
+                             "best_flights.damaged-20261213-101010-7.txt"})
+        EXPECT_TRUE(IsTableFile(name)) << name;
+    for (const char* name : {"best_flights.lock", "best_flights.txt.7.tmp", "best_flights-2026-12-13.txt.7.tmp",
+                             "my_best_flights.txt", "best_flights"})
+        EXPECT_FALSE(IsTableFile(name)) << name;
+}
+
 TEST_F(BestFlightsFileTest, GamesEndingAtOnceKeepEveryRow) {
     // Eight games, each ending five flights as fast as it can, all released at once:
     // the table must hold the ten best of the forty.

@@ -48,13 +48,11 @@ board_json() {
     "http://127.0.0.1:$BOARD_PORT/api/board"
 }
 said() { grep -qF -- "$1" "$E2E_WORK/stderr.txt"; }
-box_gone() { [ -z "$(e2e_box_window "Game Over")" ]; }
 # fly_to_results: the flight runs out of energy; its box is confirmed.
 fly_to_results() {
   e2e_wait_log "Rendering !" 30 || e2e_fail "the game did not reach 'Rendering !'"
   e2e_wait_box "Game Over" 120 || e2e_fail "no Game Over box"
-  e2e_box_key "Game Over" Return
-  e2e_poll 10 box_gone || e2e_fail "the box did not close on Return"
+  e2e_close_box "Game Over" Return
 }
 # end_game: Escape, and the game ends with 0.
 end_game() {

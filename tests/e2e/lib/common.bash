@@ -424,6 +424,19 @@ e2e_box_window() {
   xwininfo -root -tree 2>/dev/null | awk -v t="\"$1\":" 'index($0, t) { print $1; exit }'
 }
 
+# e2e_close_box CAPTION KEY: presses KEY on the box with that caption until it is gone, at
+# most three times ten seconds apart: on a busy machine the box may not have the keyboard
+# yet when the key comes, and a key is only ever sent while the box is up. Fails if it stays.
+e2e_close_box() {
+  local try
+  for try in 1 2 3; do
+    e2e_box_key "$1" "$2"
+    e2e_poll 10 e2e_box_gone "$1" && return 0
+  done
+  e2e_fail "the \"$1\" box did not close on $2 (pressed three times)"
+}
+e2e_box_gone() { [ -z "$(e2e_box_window "$1")" ]; }
+
 # e2e_wait_box CAPTION SECONDS: waits for a message box with that caption.
 e2e_wait_box() {
   local i
