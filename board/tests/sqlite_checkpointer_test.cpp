@@ -18,6 +18,15 @@ TEST(SqliteCheckpointer, TheLogStopsGrowingOnceCopied) {
     ASSERT_NE(mkdtemp(pattern), nullptr);
     const std::string dir = pattern, path = dir + "/board.sqlite3";
     sqlite3* db = nullptr;
+    // The folder and the connection go however the test ends.
+    struct Cleanup {
+        const std::string& dir;
+        sqlite3*& db;
+        ~Cleanup() {
+            sqlite3_close(db);
+            fs::remove_all(dir);
+        }
+    } cleanup{dir, db};
     ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
     auto exec = [db](const std::string& sql) { ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql; };
     exec("PRAGMA journal_mode=WAL");
@@ -36,8 +45,6 @@ TEST(SqliteCheckpointer, TheLogStopsGrowingOnceCopied) {
     }
     write(50);
     EXPECT_EQ(fs::file_size(path + "-wal"), grown) << "the log grew on instead of beginning again";
-    sqlite3_close(db);
-    fs::remove_all(dir);
 }
 
 }  // namespace
