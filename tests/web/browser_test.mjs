@@ -142,17 +142,28 @@ async function pressPToPause(page) {
 // the page knows, it fails there and then, with what the page knew.
 async function flyToTheEnd(page) {
   const deadline = Date.now() + 600 * 1000;
-  let last = -1, since = Date.now(), nudges = 0;
+  let last = -1, since = Date.now(), nudges = 0, ticksThen = 0;
+  // The browser's own animation frames, counted beside the game's: a machine so busy that
+  // the browser itself gives no frame is not a game that stopped drawing.
+  await page.evaluate(() => {
+    if (window.orvTicks !== undefined) return;
+    window.orvTicks = 0;
+    const tick = () => { window.orvTicks++; requestAnimationFrame(tick); };
+    requestAnimationFrame(tick);
+  });
   for (;;) {
-    const s = await page.evaluate(() => ({ box: window.orvendale.box,
+    const s = await page.evaluate(() => ({ box: window.orvendale.box, ticks: window.orvTicks,
       frame: window.orvendale.frame ? window.orvendale.frame.frame : -1,
       pausedByRelease: Module.orvStandIn.pausedByRelease, locked: window.orvendale.locked,
       focused: document.hasFocus(), visible: document.visibilityState,
       refused: Module.orvStandIn.captureRefused }));
     if (s.box) return s.box;
-    if (s.frame !== last) { last = s.frame; since = Date.now(); }
+    if (s.frame !== last) { last = s.frame; since = Date.now(); ticksThen = s.ticks; }
     const what = `frame ${s.frame}, paused by a release ${s.pausedByRelease}, captured ${s.locked}, ` +
-      `focused ${s.focused}, ${s.visible}, last refusal ${s.refused}`;
+      `focused ${s.focused}, ${s.visible}, last refusal ${s.refused}, ` +
+      `${s.ticks - ticksThen} of the browser's frames since`;
+    // Stopped means the browser went on giving frames and the game drew none of them.
+    if (s.ticks - ticksThen < 30) since = Math.max(since, Date.now() - 4000);
     if (Date.now() > deadline) {
       fail(`the flight ends with the Game Over box (no sign of it after 600 s; ${what})`);
       return null;
