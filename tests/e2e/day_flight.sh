@@ -5,7 +5,6 @@
 source "$(dirname "$0")/lib/common.bash"
 e2e_init "$@"
 e2e_xserver 640 480
-check="$(dirname "$E2E_BIN")/orvendale-check"
 
 e2e_start_game --day 2026-12-13
 e2e_wait_log "Rendering !" 30 || e2e_fail "the day's flight did not reach 'Rendering !'"
@@ -34,10 +33,5 @@ echo "version, day flag, day, kinds' state: $day"
 [ "$day" == "5 1 20261213 9f203d5f" ] ||
   e2e_fail "the recording does not say it is 13 December 2026's flight with that day's kinds: $day"
 
-out="$(cd "$E2E_WORK" && timeout 60 "$check" last_flight.orvr)"
-rc=$?
-echo "$out"
-[ "$rc" == "0" ] || e2e_fail "the day's flight does not check exact (result $rc): $out"
-echo "$out" | grep -qE '^last_flight\.orvr: exact, [0-9]+ frames; score ' ||
-  e2e_fail "the check did not re-fly the day's flight to its game over: $out"
+e2e_flight_checks_exact last_flight.orvr "the day's flight"
 echo "PASS"

@@ -7,7 +7,6 @@ source "$(dirname "$0")/lib/common.bash"
 e2e_init "$@"
 e2e_xserver 640 480
 replays="$(cd "$(dirname "$0")/../replays" && pwd)"
-check="$(dirname "$E2E_BIN")/orvendale-check"
 
 cp "$replays/game_over_flight.orvr" "$E2E_WORK/ghost.orvr"
 head -c 3000 "$E2E_WORK/ghost.orvr" >"$E2E_WORK/damaged.orvr"
@@ -46,12 +45,8 @@ e2e_wait_exit 15
 [ -f "$E2E_WORK/last_flight.orvr" ] || e2e_fail "the flight with a ghost was not kept"
 
 for there in "the ghost's file there" "the ghost's file gone"; do
-  out="$(cd "$E2E_WORK" && timeout 60 "$check" last_flight.orvr)"
-  rc=$?
-  echo "$there: $out"
-  [ "$rc" == "0" ] || e2e_fail "the flight flown with a ghost does not check exact with $there (result $rc): $out"
-  echo "$out" | grep -qE '^last_flight\.orvr: exact, [0-9]+ frames; score ' ||
-    e2e_fail "with $there the check did not re-fly the flight to its game over: $out"
+  echo "$there:"
+  e2e_flight_checks_exact last_flight.orvr "the flight flown with a ghost, with $there"
   rm -f "$E2E_WORK/ghost.orvr" "$E2E_WORK/damaged.orvr"
 done
 echo "PASS"

@@ -424,6 +424,19 @@ e2e_box_window() {
   xwininfo -root -tree 2>/dev/null | awk -v t="\"$1\":" 'index($0, t) { print $1; exit }'
 }
 
+# e2e_flight_checks_exact FILE WHAT: orvendale-check re-flies FILE (in the game's folder) by
+# the rules alone; it must be exact and reach the flight's game over. WHAT names the flight
+# in the failure.
+e2e_flight_checks_exact() {
+  local out rc
+  out="$(cd "$E2E_WORK" && timeout 60 "$(dirname "$E2E_BIN")/orvendale-check" "$1")"
+  rc=$?
+  echo "$out"
+  [ "$rc" == "0" ] || e2e_fail "$2 does not check exact (result $rc): $out"
+  grep -qF "$1: exact, " <<<"$out" && grep -qE ' frames; score ' <<<"$out" ||
+    e2e_fail "the check did not re-fly $2 to its game over: $out"
+}
+
 # e2e_close_box CAPTION KEY: presses KEY on the box with that caption until it is gone, at
 # most three times ten seconds apart: on a busy machine the box may not have the keyboard
 # yet when the key comes, and a key is only ever sent while the box is up. Fails if it stays.
