@@ -20,6 +20,16 @@ bool WholeNumber(const nlohmann::json& j, const char* key, long long* out) {
     return true;
 }
 
+// "YYYY-MM-DD": the day's own words on the results, so nothing else gets there.
+bool DateText(const std::string& text) {
+    if (text.size() != 10) return false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const bool dash = i == 4 || i == 7;
+        if (dash ? text[i] != '-' : (text[i] < '0' || text[i] > '9')) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string FlightForm(const std::string& replay, const std::string& name,
@@ -79,6 +89,9 @@ FlightState ReadFlightState(unsigned long status, const std::string& body) {
     } else if (state == "exact" && WholeNumber(j, "rank", &s.rank) && WholeNumber(j, "of", &s.of) &&
                s.rank >= 1 && s.of >= s.rank) {
         s.kind = FlightState::Kind::Exact;
+        // A day's flight is ranked on its day's board; anything but a date is no day.
+        if (j.contains("day") && j["day"].is_string() && DateText(j["day"].get<std::string>()))
+            s.day = j["day"];
     } else if (state == "refused") {
         s.kind = FlightState::Kind::Refused;
         s.reason = j.contains("reason") && j["reason"].is_string() ? j["reason"].get<std::string>()

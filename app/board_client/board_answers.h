@@ -35,6 +35,7 @@ struct FlightState {
     enum class Kind { Waiting, Exact, Refused, Unknown };
     Kind kind = Kind::Unknown;
     long long rank = 0, of = 0;  // Exact: its place on the board, and the board's size
+    std::string day;             // Exact: "YYYY-MM-DD" when the board is that day's, else ""
     std::string reason;          // Refused
 };
 FlightState ReadFlightState(unsigned long status, const std::string& body);

@@ -42,7 +42,7 @@ bool SendByHand(const std::string& file, int* exitCode) {
         note = std::string(" (the name's token cannot be kept in ") + kTokenFile + ")";
     const FlightState s = WaitForCheck(board, a.id, [] { return true; });
     if (s.kind == FlightState::Kind::Exact)
-        return Stop(exitCode, kExitPlayed, file + ": " + BoardLineOfState(s.rank, s.of) + note);
+        return Stop(exitCode, kExitPlayed, file + ": " + BoardLineOfState(s.rank, s.of, s.day) + note);
     if (s.kind == FlightState::Kind::Refused)
         return Stop(exitCode, kExitCheckDiffers, file + ": refused by the board: " + s.reason + note);
     return Stop(exitCode, kExitPlayed,

@@ -105,8 +105,8 @@ FlightState WaitForCheck(const BoardSettings& board, long long id,
     return s;
 }
 
-BoardBest AskBoardBest(const BoardSettings& board) {
-    const Reply r = Exchange(board, L"GET", "/api/board", "", "");
+BoardBest AskBoardBest(const BoardSettings& board, const std::string& day) {
+    const Reply r = Exchange(board, L"GET", day.empty() ? "/api/board" : "/api/board?day=" + day, "", "");
     if (!r.answered) return BoardBest();
     return ReadBoardBest(r.status, r.body);
 }

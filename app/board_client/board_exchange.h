@@ -22,8 +22,9 @@ FlightState AskFlightState(const BoardSettings& board, long long id);
 FlightState WaitForCheck(const BoardSettings& board, long long id,
                          const std::function<bool()>& stillWanted);
 
-// The board's best flight now (the first row of its board).
-BoardBest AskBoardBest(const BoardSettings& board);
+// The board's best flight now (the first row of its board; of `day`'s board, "YYYY-MM-DD",
+// when a day is given).
+BoardBest AskBoardBest(const BoardSettings& board, const std::string& day = "");
 // The recording of flight `id` (at most the 8 MiB a board takes); false when it cannot be
 // had whole.
 bool FetchFlightReplay(const BoardSettings& board, long long id, std::string* replay);

@@ -36,6 +36,7 @@ struct Sender {
     unsigned news = 0;
     bool busy = false;
     bool fetchWanted = false;  // the board's best is asked for
+    std::string fetchDay;      // of that day's board; "" for the all-time board's
     bool fetched = false;      // and has come, not yet taken for a ghost
     std::string fetchedName;
 };
@@ -82,7 +83,7 @@ bool Following(const std::string& file) {
 void FollowCheck(const std::string& file, long long id) {
     const FlightState s = WaitForCheck(g->board, id, [&] { return Following(file); });
     if (s.kind == FlightState::Kind::Exact) {
-        const std::string line = BoardLineOfState(s.rank, s.of);
+        const std::string line = BoardLineOfState(s.rank, s.of, s.day);
         SetLine(file, line, false);
         Say(file, line);
     } else if (s.kind == FlightState::Kind::Refused) {
@@ -141,29 +142,32 @@ std::string SecondsText(long long centiseconds) {
     return text;
 }
 
-// Fetches the board's best flight into the folder, while the results follow the fetch.
-void FetchBest() {
+// Fetches the board's best flight (of `day`'s board when a day is given) into the folder,
+// while the results follow the fetch.
+void FetchBest(const std::string& day) {
     const std::string file = kWorldBestFile;
-    SetLine(file, "fetching the world's best...", true);
-    const BoardBest best = AskBoardBest(g->board);
+    const std::string whose = day.empty() ? "the world's best" : "the day's best";
+    SetLine(file, "fetching " + whose + "...", true);
+    const BoardBest best = AskBoardBest(g->board, day);
     if (best.kind == BoardBest::Kind::NotReached) {
-        SetLine(file, "the world's best: board not reached", false);
-        Say(file, "the world's best not fetched: the board was not reached");
+        SetLine(file, whose + ": board not reached", false);
+        Say(file, whose + " not fetched: the board was not reached");
         return;
     }
     if (best.kind == BoardBest::Kind::Empty) {
-        SetLine(file, "the world's board has no flight yet", false);
+        SetLine(file, day.empty() ? "the world's board has no flight yet" : "the day's board has no flight yet",
+                false);
         return;
     }
     std::string replay;
     if (!FetchFlightReplay(g->board, best.id, &replay)) {
-        SetLine(file, "the world's best: its recording did not come", false);
+        SetLine(file, whose + ": its recording did not come", false);
         Say(file, "flight " + std::to_string(best.id) + "'s recording did not come");
         return;
     }
     if (!WriteFileWhole(g->folder + file, replay)) {
-        SetLine(file, "the world's best cannot be kept", false);
-        Say(file, "the world's best cannot be written into the player's folder");
+        SetLine(file, whose + " cannot be kept", false);
+        Say(file, whose + " cannot be written into the player's folder");
         return;
     }
     {
@@ -178,15 +182,17 @@ void FetchBest() {
 void Run() {
     for (;;) {
         bool fetch = false;
+        std::string day;
         {
             std::unique_lock<std::mutex> lock(g->m);
             g->cv.wait(lock, [] { return g->wake; });
             g->wake = false;
             fetch = g->fetchWanted;
+            day = g->fetchDay;
             g->fetchWanted = false;
         }
         SendWaiting();
-        if (fetch) FetchBest();
+        if (fetch) FetchBest(day);
     }
 }
 
@@ -237,11 +243,12 @@ bool SendToBoard(const std::string& recording, std::string* why) {
     return true;
 }
 
-bool FetchWorldBest() {
+bool FetchWorldBest(const std::string& day) {
     if (g == nullptr) return false;
     std::lock_guard<std::mutex> lock(g->m);
     g->current = kWorldBestFile;
-    g->line = "fetching the world's best...";
+    g->line = day.empty() ? "fetching the world's best..." : "fetching the day's best...";
+    g->fetchDay = day;
     g->busy = true;
     ++g->news;
     g->fetchWanted = true;
@@ -278,6 +285,6 @@ bool BoardBusy() {
     return g->busy;
 }
 
-std::string BoardLineOfState(long long rank, long long of) {
-    return "WORLD #" + std::to_string(rank) + " of " + std::to_string(of);
+std::string BoardLineOfState(long long rank, long long of, const std::string& day) {
+    return (day.empty() ? "WORLD #" : "TODAY #") + std::to_string(rank) + " of " + std::to_string(of);
 }

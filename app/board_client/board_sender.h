@@ -24,7 +24,7 @@ bool BoardSenderStarted();
 bool SendToBoard(const std::string& recording, std::string* why);
 
 // The line the results show for the flight last given to SendToBoard: "sending...",
-// "WORLD #12 of 340", "board not reached: kept to send later", "refused by the board: ...",
+// "WORLD #12 of 340" ("TODAY #3 of 41" for a day's flight, ranked on its day's board), "board not reached: kept to send later", "refused by the board: ...",
 // or "" when none was given. News() changes each time the line does; Busy() is true while
 // the line may still change.
 std::string BoardLine();
@@ -34,8 +34,9 @@ bool BoardBusy();
 // The board's best flight, to race it: asks the board for its first row and that flight's
 // recording on the sender's thread (after what it is sending), and keeps the recording in
 // the folder as world_best.orvr; the results' board line follows the fetch from now on.
+// `day` "YYYY-MM-DD": the best of that day's board instead of the all-time board's.
 // False when no sender runs (no board set, the page).
-bool FetchWorldBest();
+bool FetchWorldBest(const std::string& day = "");
 // The flight fetched, once: its file in the folder and its pilot's name, for the next
 // flight's ghost. False when none has come since the last call.
 bool TakeFetchedWorldBest(std::string* file, std::string* name);
@@ -43,4 +44,5 @@ extern const char kWorldBestFile[];  // "world_best.orvr"
 
 // What a finished exchange with the board means for the player, in the results' words.
 // Also used by `orvendale --send`.
-std::string BoardLineOfState(long long rank, long long of);
+// `day`: the flight was ranked on a day's board ("" for the all-time board).
+std::string BoardLineOfState(long long rank, long long of, const std::string& day = "");

@@ -34,6 +34,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCom
     screenWidth = playerSettings.Get(Setting::Width);
     screenHeight = playerSettings.Get(Setting::Height);
     steeringSettings = SteeringOf(playerSettings);
+    SetGhostShown(playerSettings.Get(Setting::Ghost) != 0);
     int early = 0;
     bool inWindow = playerSettings.Get(Setting::Window) != 0;
     if (!Launch(commandLine, &screenWidth, &screenHeight, &inWindow, &early))

@@ -105,7 +105,9 @@ bool FlyTheDay() {
 }
 
 bool RaceTheWorld() {
-    if (!ResultsShowing() || ReplayingSession() || !FetchWorldBest()) return false;
+    // On a day's results, the day's best: the next flight is that day's again.
+    if (!ResultsShowing() || ReplayingSession() || !FetchWorldBest(FlyingDay() ? DayText(CurrentDay()) : ""))
+        return false;
     g_boardFollowed = true;
     ShowBoardNews();
     return true;
@@ -149,10 +151,11 @@ void ShowResults() {
             if (!kept)
                 entry.notes.push_back(std::string("orvendale: ") + kLastFlightFile +
                                       " cannot be written (" + keepWhy + ").");
-            // A new best goes to the player's world board, when they have one; a day's flight
-            // races on that day's catches, which the world's all-time board does not rank.
+            // A new best goes to the player's world board, when they have one: a day's flight
+            // (a new best of the day's own table) to that day's board, where it races the
+            // day's other flights on the same catches.
             std::string sendWhy;
-            if (entry.newBest && BoardSenderStarted() && !FlyingDay()) {
+            if (entry.newBest && BoardSenderStarted()) {
                 sent = SendToBoard(kept ? kLastFlightFile : g_recording, &sendWhy);
                 if (!sent)
                     entry.notes.push_back("orvendale: this flight is not sent to the world board: " +
@@ -167,7 +170,7 @@ void ShowResults() {
     g_boardFollowed = sent;
     if (sent) view.board = BoardLine();
     g_boardNewsShown = BoardNews();
-    view.raceOffer = BoardSenderStarted() && !ReplayingSession() && !FlyingDay();
+    view.raceOffer = BoardSenderStarted() && !ReplayingSession();
     view.dayOffer = ReplayingSession() || RecordingSession() ? DayOffer::None
                     : FlyingDay()                            ? DayOffer::AllTime
                                                              : DayOffer::Today;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/options/options_draw.h"
+#include "app/ghost/ghost.h"
 #include "app/overlay/key_hints.h"
 #include "app/replay/replay_session.h"
 #include "app/results/results_panel.h"
@@ -59,6 +60,10 @@ void TakeEffect(Setting which) {
                                                            s.Get(which)));
             steeringSettings.invertY = s.Get(which) != 0;
             ApplySteeringSettings();
+            break;
+        case Setting::Ghost:
+            // Drawing only: nothing of it goes into the replay.
+            SetGhostShown(s.Get(which) != 0);
             break;
         default:
             // The display is made once, at the start: its settings wait for the next one.
@@ -133,6 +138,9 @@ void OptionsKey(WPARAM key, bool repeat) {
         case VK_ESCAPE: case VK_BACK: case 'O':
             Act(MoveOptionsPanel(&g_panel, PanelMove::Back));
             return;
+        case 'G':
+            Act(MoveOptionsPanel(&g_panel, PanelMove::Ghost));
+            return;
         case 'P':
             // P goes on flying from wherever the pause was.
             Act(MoveOptionsPanel(&g_panel, PanelMove::Back));
@@ -155,6 +163,7 @@ void OptionsClick(LPARAM at) {
 void OptionsPadButtons(WORD pressed) {
     if (!g_panel.open) return;
     if (pressed & XINPUT_GAMEPAD_A) Act(MoveOptionsPanel(&g_panel, PanelMove::Toggle));
+    if (pressed & XINPUT_GAMEPAD_Y) Act(MoveOptionsPanel(&g_panel, PanelMove::Ghost));
     if (pressed & (XINPUT_GAMEPAD_B | XINPUT_GAMEPAD_BACK | XINPUT_GAMEPAD_X)) {
         Act(MoveOptionsPanel(&g_panel, PanelMove::Back));
     } else if (pressed & XINPUT_GAMEPAD_START) {

@@ -53,6 +53,16 @@ void DrawOptionsPanel(const OptionsPanel& panel, BitmapFont& title, BitmapFont& 
         text.DrawString(kLabelX, top - 0.085f, hint.c_str());
     }
 
+    // The ghost's line, under "back", out of the arrows' way (options_panel.h says why).
+    const float ghostTop = OptionsLineTop(panel.GhostRow());
+    title.SetScale(kLabelScale);
+    glColor3f(1.0f, 1.0f, 1.0f);
+    title.DrawString(kLabelX, ghostTop - 0.02f, InfoOf(Setting::Ghost).label);
+    title.DrawString(kOptionsValueX, ghostTop - 0.02f, OptionsValueText(panel, Setting::Ghost).c_str());
+    text.SetScale(kHintScale);
+    glColor3f(0.6f, 0.7f, 0.8f);
+    text.DrawString(kLabelX, ghostTop - 0.085f, InfoOf(Setting::Ghost).hint);
+
     if (!panel.note.empty()) {
         text.SetScale(kHintScale);
         glColor3f(1.0f, 0.7f, 0.3f);

@@ -59,6 +59,14 @@ PanelChange Step(OptionsPanel* p, int direction) {
     return c;
 }
 
+PanelChange TurnGhost(OptionsPanel* p) {
+    p->settings.Set(Setting::Ghost, StepSetting(Setting::Ghost, p->settings.Get(Setting::Ghost), +1));
+    PanelChange c;
+    c.changed = true;
+    c.which = Setting::Ghost;
+    return c;
+}
+
 PanelChange Close(OptionsPanel* p) {
     p->open = false;
     PanelChange c;
@@ -117,6 +125,8 @@ PanelChange MoveOptionsPanel(OptionsPanel* panel, PanelMove move) {
             return none;
         case PanelMove::Back:
             return Close(panel);
+        case PanelMove::Ghost:
+            return TurnGhost(panel);
     }
     return none;
 }
@@ -124,6 +134,8 @@ PanelChange MoveOptionsPanel(OptionsPanel* panel, PanelMove move) {
 PanelChange ClickOptionsPanel(OptionsPanel* panel, float x, float y) {
     PanelChange none;
     if (!panel->open || x < kOptionsLeft || x > kOptionsRight) return none;
+    const float ghostTop = OptionsLineTop(panel->GhostRow());
+    if (y <= ghostTop && y > ghostTop - kOptionsLineHeight) return TurnGhost(panel);
     for (int line = 0; line < panel->LineCount(); ++line) {
         const float top = OptionsLineTop(line);
         if (y > top || y <= top - kOptionsLineHeight) continue;

@@ -9,7 +9,8 @@
 
 #include "app/settings/settings_table.h"
 
-enum class PanelMove { Up, Down, Left, Right, Toggle, Back };
+// Ghost turns the ghost on or off from wherever the choice is (G, a pad's Y).
+enum class PanelMove { Up, Down, Left, Right, Toggle, Back, Ghost };
 
 struct WindowSize {
     int width, height;
@@ -19,7 +20,10 @@ struct OptionsPanel {
     bool open = false;
     bool desktop = true;  // false in the page: the display's lines stand, but change nothing
     int chosen = 0;
-    // The settings on the panel's lines, in order; the last line is "back".
+    // The settings on the panel's lines, in order; the last line is "back". Under it
+    // stands the ghost's line (GhostRow), which the arrows never choose: they move along
+    // the lines every recorded flight was steered with, so that the presses kept in a
+    // recording made before it reach the same lines in its replay. G and a click turn it.
     std::vector<Setting> lines;
     PlayerSettings settings;
     // The display's modes, smallest first (the window size line moves along them).
@@ -28,6 +32,7 @@ struct OptionsPanel {
     std::string note;
 
     int LineCount() const { return (int)lines.size() + 1; }
+    int GhostRow() const { return LineCount(); }
     bool OnBack() const { return chosen == (int)lines.size(); }
 };
 
@@ -51,7 +56,8 @@ PanelChange MoveOptionsPanel(OptionsPanel* panel, PanelMove move);
 
 // A click at (x, y) in normalised device coordinates (y up): the line under it is chosen,
 // and a click on the value steps it (left of its middle down, right of it up), turns an
-// on/off value over, and on "back" closes the panel.
+// on/off value over, and on "back" closes the panel; a click on the ghost's line turns it
+// over and leaves the choice where it was.
 PanelChange ClickOptionsPanel(OptionsPanel* panel, float x, float y);
 
 // Where the panel's lines stand, for the drawing and the clicks: line i's top, its

@@ -17,7 +17,10 @@ const char* OptionsKeysText() { return "ARROWS: CHOOSE, CHANGE   ENTER: TURN OVE
 
 std::string MoreResultsKeysText(bool today, bool allTime, bool race) {
     std::string keys = today ? "D (PAD: LB): TODAY'S FLIGHT" : allTime ? "D (PAD: LB): ALL-TIME FLIGHTS" : "";
-    if (race) keys += std::string(keys.empty() ? "" : "   ") + "G (PAD: RB): RACE THE WORLD'S BEST";
+    // On a day's results (D goes back to all-time flights) G races that day's best.
+    if (race)
+        keys += std::string(keys.empty() ? "" : "   ") +
+                (allTime ? "G (PAD: RB): RACE THE DAY'S BEST" : "G (PAD: RB): RACE THE WORLD'S BEST");
     return keys;
 }
 

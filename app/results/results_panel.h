@@ -19,7 +19,7 @@ struct ResultsView {
     bool newBest = false;  // first, above every flight before it
     BestFlights table;
     std::string board;     // what the world board says of this flight ("" for nothing)
-    bool raceOffer = false;  // a world board is set: G races its best flight
+    bool raceOffer = false;  // a world board is set: G races its best flight (the day's, on a day's results)
     DayOffer dayOffer = DayOffer::None;  // what D flies next
     std::string day;         // a day's flight: its day ("2026-12-13"), and the table is that day's
 };

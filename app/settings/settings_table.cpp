@@ -24,6 +24,9 @@ const SettingInfo kInfo[kSettingCount] = {
      "SENSITIVITY", "100 is as the game was made", "steering sensitivity in percent, 1 to 1000"},
     {Setting::InvertY, "n_InvertY", 0, 1, 0, Shown::OnOff, false, false, "INVERT UP/DOWN",
      "on: pushing up steers down", "1: pushing up steers down"},
+    // Drawing only: a ghost is never part of the rules, so a replay needs nothing of it.
+    {Setting::Ghost, "n_Ghost", 0, 1, 1, Shown::OnOff, false, false, "GHOST",
+     "G (PAD: Y): a raced flight flies beside yours", "1: a raced flight's ghost flies beside yours, 0: none"},
 };
 
 }  // namespace

@@ -4,8 +4,8 @@
 // table (tools/print_settings_table) all take them from here.
 #pragma once
 
-enum class Setting { Width, Height, Window, Sound, Volume, Sensitivity, InvertY };
-const int kSettingCount = 7;
+enum class Setting { Width, Height, Window, Sound, Volume, Sensitivity, InvertY, Ghost };
+const int kSettingCount = 8;
 
 // How the panel shows a setting. NotOnPanel: read from the file only. Level: a number
 // from least to most in steps of one. Steps: a number moved along kSensitivitySteps.

@@ -2,10 +2,11 @@
 // kept in the browser's storage, say whether the player's new best flights go to this
 // board; nothing is sent without them. The game in the page has no thread to send from,
 // so the page sends for it, as the desktop game does: when the game sleeps after drawing
-// (the results are up) and the table's first row is a new one, the flight just flown
+// (the results are up) and a table's first row is a new one (the all-time table's, or a
+// day's table's after that day's flight, which goes to that day's board), the flight just flown
 // (last_flight.orvr) is copied into the game's folder as board-unsent-*.orvr and posted
 // with fetch; the board's verdict shows beside the game ("sending...", "WORLD #12 of
-// 340", "refused by the board: ...", "board not reached: kept to send later"). A copy
+// 340", "TODAY #3 of 41", "refused by the board: ...", "board not reached: kept to send later"). A copy
 // leaves the folder once the board has taken or refused it; what is left goes at the next
 // visit.
 window.orvBoard = (function () {
@@ -13,7 +14,7 @@ window.orvBoard = (function () {
   const KEY = 'orvendale.board.';
   const self = { available: false, line: '', busy: false };
   const $ = (id) => document.getElementById(id);
-  let top = null;       // the table's first row when last looked at
+  let tops = null;      // each table's first row when last looked at: file -> row
   let sending = false;  // one round of sending at a time
 
   const stored = (name) => { try { return localStorage.getItem(KEY + name) || ''; } catch (e) { return ''; } };
@@ -29,11 +30,21 @@ window.orvBoard = (function () {
     p.hidden = !line;
   }
 
-  function firstRow() {
+  function firstRow(file) {
     try {
-      const text = new TextDecoder().decode(FS.readFile('/play/best_flights.txt'));
+      const text = new TextDecoder().decode(FS.readFile('/play/' + file));
       return text.split('\n').find((l) => /^[0-9]/.test(l)) || '';
     } catch (e) { return ''; }
+  }
+
+  // The all-time table and the days' tables (best_flights-YYYY-MM-DD.txt).
+  function firstRows() {
+    const rows = {};
+    let files = [];
+    try { files = FS.readdir('/play'); } catch (e) { /* no folder yet: no tables */ }
+    for (const f of files)
+      if (/^best_flights(-[0-9]{4}-[0-9]{2}-[0-9]{2})?\.txt$/.test(f)) rows[f] = firstRow(f);
+    return rows;
   }
 
   const waiting = () => FS.readdir('/play').filter((f) => /^board-unsent-.*\.orvr$/.test(f)).sort();
@@ -44,7 +55,7 @@ window.orvBoard = (function () {
       try {
         const r = await fetch('/api/flights/' + id, { cache: 'no-store' });
         const s = await r.json();
-        if (s.state === 'exact') return 'WORLD #' + s.rank + ' of ' + s.of;
+        if (s.state === 'exact') return (s.day ? 'TODAY #' : 'WORLD #') + s.rank + ' of ' + s.of;
         if (s.state === 'refused') return 'refused by the board: ' + s.reason;
       } catch (e) { /* asked again a second later */ }
     }
@@ -91,10 +102,13 @@ window.orvBoard = (function () {
 
   // The game sleeps after drawing: a flight that beat the player's best is sent.
   self.look = function () {
-    const row = firstRow();
-    if (top === null || row === top) { top = row; return; }
-    top = row;
-    if (!consent()) return;
+    const rows = firstRows();
+    const before = tops;
+    tops = rows;
+    if (before === null) return;
+    // A table new since the last look counts from its first row: a first flight of a day.
+    const changed = Object.keys(rows).some((f) => rows[f] && rows[f] !== (before[f] || ''));
+    if (!changed || !consent()) return;
     let bytes;
     try { bytes = FS.readFile('/play/last_flight.orvr'); } catch (e) { return; }
     FS.writeFile('/play/board-unsent-' + Date.now() + '.orvr', bytes);
@@ -106,7 +120,7 @@ window.orvBoard = (function () {
 
   // The game starts: what waits from an earlier visit goes now.
   self.start = function () {
-    top = firstRow();
+    tops = firstRows();
     sendWaiting();
   };
 

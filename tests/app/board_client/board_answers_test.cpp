@@ -80,6 +80,7 @@ struct StateCase {
     FlightState::Kind kind;
     long long rank, of;
     const char* reason;
+    const char* day = "";
 };
 
 TEST(ReadFlightState, ReadsWaitingExactAndRefused) {
@@ -95,6 +96,9 @@ TEST(ReadFlightState, ReadsWaitingExactAndRefused) {
         {"no such flight", 404, R"({"error":"no such flight"})", K::Unknown, 0, 0, ""},
         {"a state this game does not know", 200, R"({"state":"lost"})", K::Unknown, 0, 0, ""},
         {"not JSON", 200, "exact", K::Unknown, 0, 0, ""},
+        {"a day's flight", 200, R"({"state":"exact","rank":3,"of":41,"day":"2026-12-13"})", K::Exact, 3, 41, "", "2026-12-13"},
+        {"a day that is no date", 200, R"({"state":"exact","rank":3,"of":41,"day":"13 Dec"})", K::Exact, 3, 41, ""},
+        {"a day that is not text", 200, R"({"state":"exact","rank":3,"of":41,"day":20261213})", K::Exact, 3, 41, ""},
     };
     for (const StateCase& c : cases) {
         const FlightState s = ReadFlightState(c.status, c.body);
@@ -102,6 +106,7 @@ TEST(ReadFlightState, ReadsWaitingExactAndRefused) {
         if (s.kind == K::Exact) {
             EXPECT_EQ(s.rank, c.rank) << c.what;
             EXPECT_EQ(s.of, c.of) << c.what;
+            EXPECT_EQ(s.day, c.day) << c.what;
         }
         EXPECT_EQ(s.reason, c.reason) << c.what;
     }

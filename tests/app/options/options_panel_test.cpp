@@ -129,8 +129,44 @@ TEST(OptionsPanel, AClickChoosesTheLineAndStepsTheValueTheSideItFalls) {
         EXPECT_EQ(p.open, c.open) << c.what;
     }
     OptionsPanel p = Fresh(true);
-    ClickOptionsPanel(&p, 0.0f, OptionsLineTop(p.LineCount()) + inLine);
+    ClickOptionsPanel(&p, 0.0f, OptionsLineTop(p.GhostRow() + 1) + inLine);
     EXPECT_TRUE(p.open) << "below the last line is no line";
+    EXPECT_EQ(p.chosen, 0) << "below the last line is no line";
+    EXPECT_EQ(p.settings.Get(Setting::Ghost), 1) << "below the last line is no line";
+}
+
+// The ghost's line stands under "back", out of the arrows' way: a recording made before it
+// replays its presses onto the same lines. G (a pad's Y) and a click turn it over.
+TEST(OptionsPanel, TheGhostTurnsOverFromAnywhereAndTheArrowsNeverChooseIt) {
+    struct Case {
+        const char* what;
+        std::vector<M> presses;
+        bool clickGhostLine;
+        int chosen, ghost;
+        bool open;
+    };
+    const Case cases[] = {
+        {"on by default", {}, false, 0, 1, true},
+        {"G turns it off, the choice stays", {M::Ghost}, false, 0, 0, true},
+        {"and on again", {M::Ghost, M::Ghost}, false, 0, 1, true},
+        {"from the window size's line", {M::Up, M::Up, M::Ghost}, false, 4, 0, true},
+        {"down from back wraps to the top, past the ghost", {M::Up, M::Down}, false, 0, 1, true},
+        {"a click on its line", {M::Down}, true, 1, 0, true},
+        {"a closed panel takes no G", {M::Back, M::Ghost}, false, 0, 1, false},
+    };
+    for (const Case& c : cases) {
+        OptionsPanel p = Fresh(true);
+        for (M m : c.presses) MoveOptionsPanel(&p, m);
+        if (c.clickGhostLine) {
+            const PanelChange change =
+                ClickOptionsPanel(&p, 0.0f, OptionsLineTop(p.GhostRow()) - 0.5f * kOptionsLineHeight);
+            EXPECT_TRUE(change.changed && change.which == Setting::Ghost) << c.what;
+        }
+        EXPECT_EQ(p.chosen, c.chosen) << c.what;
+        EXPECT_EQ(p.settings.Get(Setting::Ghost), c.ghost) << c.what;
+        EXPECT_EQ(p.open, c.open) << c.what;
+        EXPECT_EQ(p.settings.Get(Setting::Volume), 10) << c.what << ": nothing else changes";
+    }
 }
 
 TEST(OptionsPanel, TheModesAreSortedWithoutRepeatsOrImpossibleSizes) {
