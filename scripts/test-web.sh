@@ -6,7 +6,8 @@
 # the page must check exact on the desktop; so this needs the desktop build too
 # (scripts/build.sh, build/ by default). Last, the world board serves the page: a flight
 # that the page plays from its Watch link (board/tests/e2e/watch_test.py), and a flight
-# flown in the page and sent to the board with the player's consent (send_test.py).
+# flown in the page and sent to the board with the player's consent (send_test.py), and
+# today's flight sent to the board's day and raced there by a second player (day_page_test.py).
 #   scripts/test-web.sh [DESKTOP_BUILD_DIR]
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
@@ -70,4 +71,8 @@ python3 "$ROOT/board/tests/e2e/watch_test.py" "$DESKTOP/board/orvendale-board" "
 
 echo "== A flight flown in the page the world board serves, sent to that board"
 python3 "$ROOT/board/tests/e2e/send_test.py" "$DESKTOP/board/orvendale-board" "$DESKTOP/orvendale-check" \
+  "$ROOT/data" "$ROOT/tests/replays" "$SITE"
+
+echo "== Today's flight flown in the page and sent to the board's day, then raced by another player"
+python3 "$ROOT/board/tests/e2e/day_page_test.py" "$DESKTOP/board/orvendale-board" "$DESKTOP/orvendale-check" \
   "$ROOT/data" "$ROOT/tests/replays" "$SITE"

@@ -9,7 +9,8 @@
 //   index.html?watch=ID         watches flight ID of the world board that serves the page
 //                               (--replay of /api/flights/ID/replay), after a click
 //   index.html?race=ID          plays with flight ID of that board flying beside the
-//                               player's as a ghost (--ghost of its recording)
+//                               player's as a ghost (--ghost of its recording); a day's
+//                               flight is raced on its day's catches (--day DATE)
 (function () {
   'use strict';
   const query = new URLSearchParams(location.search);
@@ -19,6 +20,7 @@
   const race = /^[0-9]{1,15}$/.test(query.get('race') || '') ? query.get('race') : null;
   // The raced flight's recording, outside the player's kept folder.
   const ghostFile = '/race/ghost.orvr';
+  let raceDay = null;  // "YYYY-MM-DD" when the raced flight is a day's flight
   const shotFrame = +(query.get('shot') || 0);
   const hook = window.orvendale = {
     output: [], errors: [], exitCode: null, started: false, ready: false, shot: null,
@@ -42,6 +44,17 @@
       const c = document.createElement('canvas');
       return !!(window.WebGLRenderingContext && c.getContext('webgl'));
     } catch (e) { return false; }
+  }
+
+  // A recording's day, from its header's day part (format 5 on: after the file's 32 bytes,
+  // the flight's 44 and the steering's 12, a flags word whose bit 0 marks the day's
+  // flight, then the date as YYYYMMDD); null for any other flight. The game reads the rest.
+  function dayOfRecording(view) {
+    if (view.byteLength < 32 + 44 + 12 + 16 || view.getUint32(8, true) < 5) return null;
+    const at = 32 + 44 + 12;
+    if ((view.getUint32(at, true) & 1) === 0) return null;
+    const d = String(view.getUint32(at + 4, true));
+    return /^[0-9]{8}$/.test(d) ? d.slice(0, 4) + '-' + d.slice(4, 6) + '-' + d.slice(6) : null;
   }
 
   // The data files come in /data; the game reads and writes in its working folder, /play,
@@ -112,6 +125,7 @@
           return r.arrayBuffer();
         }).then((bytes) => {
           FS.writeFile(ghostFile, new Uint8Array(bytes));
+          raceDay = dayOfRecording(new DataView(bytes));
         }).catch((e) => hook.errors.push(String(e))).finally(() => {
           Module.removeRunDependency('orv-race');
         });
@@ -193,7 +207,9 @@
       const width = Math.max(320, Math.floor(window.innerWidth));
       const height = Math.max(240, Math.floor(window.innerHeight));
       const ghost = race && FS.analyzePath(ghostFile).exists ? ['--ghost', ghostFile] : [];
-      start(['--window', '--size', width + 'x' + height].concat(ghost, dayFlight ? ['--day'] : []));
+      // A day's flight is raced on the same day's catches, or the race would not be fair.
+      const day = ghost.length && raceDay ? ['--day', raceDay] : dayFlight ? ['--day'] : [];
+      start(['--window', '--size', width + 'x' + height].concat(ghost, day));
     };
     $('fly').addEventListener('click', () => fly(false));
     $('fly-day').addEventListener('click', () => fly(true));
