@@ -77,6 +77,11 @@ e2e_poll 30 said "orvendale: world board: the next flight races Ada L's " ||
 e2e_key space
 e2e_poll 30 printed "flies beside you as a ghost (Ada L " ||
   { cat "$E2E_WORK/stdout.txt" "$E2E_WORK/stderr.txt"; e2e_fail "Bob's next flight has no ghost of Ada's"; }
+# Steered off her line, so that the picture (racing.png, kept with E2E_KEEP=1) shows her
+# ship beside his rather than under it.
+ghost_flight() { ls "$E2E_WORK" | grep -E "^flight-[0-9]{8}-[0-9]{6}-$E2E_GPID-2\.orvr$" | head -1; }
+e2e_poll 30 ghost_flight || e2e_fail "Bob's flight with the ghost is not being recorded"
+e2e_move "$E2E_WORK/$(ghost_flight)" 14 10 && e2e_screenshot "$E2E_WORK/racing.png"
 fly_to_results "Bob's flight with the ghost"
 end_game
 day="$(python3 - "$E2E_WORK/last_flight.orvr" <<'PY'
