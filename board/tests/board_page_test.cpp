@@ -71,7 +71,7 @@ TEST(BoardPage, JsonIsWhatTheLibraryWouldWrite) {
             v.namePlace = named ? 9 : 0;
             if (!named) v.name.clear();
             json expected = {{"page", 3}, {"pages", 4}, {"total", 40}, {"flights", 97},
-                             {"entries", {object(v.rows[0]), object(v.rows[1])}}};
+                             {"entries", {object(v.rows[0]), object(v.rows[1])}}, {"day", nullptr}};
             if (named) {
                 expected["name"] = name;
                 expected["name_entries"] = {object(v.nameRows[0])};

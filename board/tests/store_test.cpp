@@ -92,10 +92,10 @@ TEST_P(StoreTest, RemoveTakesTheFlightOffTheBoard) {
     Post("a", "", 1);
     int64_t id = VerifyNext(800, 0, 0, 0);
     EXPECT_TRUE(store_->ExactReplay(id).has_value());
-    EXPECT_EQ(store_->Board(0, 10).size(), 1u);
+    EXPECT_EQ(store_->Board(kAllTime, 0, 10).size(), 1u);
     EXPECT_TRUE(store_->Remove(id));
     EXPECT_FALSE(store_->Remove(id));
-    EXPECT_TRUE(store_->Board(0, 10).empty());
+    EXPECT_TRUE(store_->Board(kAllTime, 0, 10).empty());
     EXPECT_FALSE(store_->Status(id).has_value());
 }
 
