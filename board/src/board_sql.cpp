@@ -38,12 +38,20 @@ BoardSql Make() {
     // The Fenwick tree's descent finds the page's first row: from the top node down, step
     // past each node holding fewer players than are still to go. Its position bounds the
     // time flown, and the rows of that same time before it are skipped (a few, not the
-    // board). A page past the end has no position inside the tree, and no rows.
+    // board). A page past the end has no position inside the tree, and no rows. Each step
+    // carries the players of the node it looks at next (`n`), read by the node's whole
+    // key: one lookup a step, never a run through the day's tree.
     auto descent = [](const std::string& day) {
-        return "WITH RECURSIVE d(pos, k, step) AS (SELECT CAST(0 AS BIGINT), CAST(?1 AS BIGINT), CAST(1073741824 AS BIGINT) "
-               "UNION ALL SELECT CASE WHEN COALESCE(t.players, 0) < d.k THEN d.pos + d.step ELSE d.pos END, "
-               "CASE WHEN COALESCE(t.players, 0) < d.k THEN d.k - COALESCE(t.players, 0) ELSE d.k END, d.step / 2 "
-               "FROM d LEFT JOIN rank_tree t ON t.day = " + day + " AND t.node = d.pos + d.step WHERE d.step > 0)";
+        auto players = [&day](const std::string& node) {
+            return "COALESCE((SELECT t.players FROM rank_tree t WHERE t.day = " + day + " AND t.node = " + node +
+                   "), 0)";
+        };
+        return "WITH RECURSIVE d(pos, k, step, n) AS (SELECT CAST(0 AS BIGINT), CAST(?1 AS BIGINT), "
+               "CAST(1073741824 AS BIGINT), " + players("1073741824") +
+               " UNION ALL SELECT CASE WHEN d.n < d.k THEN d.pos + d.step ELSE d.pos END, "
+               "CASE WHEN d.n < d.k THEN d.k - d.n ELSE d.k END, d.step / 2, " +
+               players("CASE WHEN d.n < d.k THEN d.pos + d.step ELSE d.pos END + d.step / 2") +
+               " FROM d WHERE d.step > 0)";
     };
     const std::string bound = "CASE WHEN p <= 1 THEN 9223372036854775807 ELSE 2147483648 - p END";
     auto rows = [](const std::string& day) {

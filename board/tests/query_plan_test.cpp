@@ -76,7 +76,7 @@ TEST_P(StoreTest, EachReadUsesItsIndexes) {
     const std::regex wholeTable(Postgres() ? "Seq Scan on (flights|bests|rank_tree|board_counts)"
                                            : "(^|\n)SCAN (flights|bests|rank_tree|board_counts|b|o|t|c)(\n|$)|TEMP B-TREE FOR ORDER BY");
     // PostgreSQL's rank tree reads must name the node in the index's condition.
-    const std::regex treeByDayAlone("rank_tree t[^\n]*\n[^\n]*Index Cond: \(day = [^\n]*\)\n");
+    const std::regex treeByDayAlone(R"re(rank_tree t[^\n]*\n[^\n]*Index Cond: \(day = [^\n]*\)\n)re");
     struct Board {
         const char* what;
         const char* day;
