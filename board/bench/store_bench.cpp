@@ -131,7 +131,7 @@ Timing Time(F f) {
 
 void Reads(const std::string& at, int n) {
     auto store = Open(at);
-    const BoardCounts counts = store->Counts();
+    const BoardCounts counts = store->Counts(kAllTime);
     std::printf("board: %lld players, %lld exact flights\n", (long long)counts.players, (long long)counts.exact);
     std::mt19937_64 random(12);
     std::vector<Timing> status, name, first, deep, size;
@@ -139,11 +139,11 @@ void Reads(const std::string& at, int n) {
         const int64_t id = int64_t(random() % uint64_t(counts.exact)) + 1;
         status.push_back(Time([&] { store->Status(id); }));
         const std::string who = "pilot" + std::to_string(random() % uint64_t(counts.players));
-        name.push_back(Time([&] { store->NameEntries(who, 100); }));
-        first.push_back(Time([&] { store->Board(0, 100); }));
+        name.push_back(Time([&] { store->NameEntries(kAllTime, who, 100); }));
+        first.push_back(Time([&] { store->Board(kAllTime, 0, 100); }));
         const int64_t page = int64_t(random() % uint64_t((counts.players + 99) / 100));
-        deep.push_back(Time([&] { store->Board(page * 100, 100); }));
-        size.push_back(Time([&] { store->Counts(); }));
+        deep.push_back(Time([&] { store->Board(kAllTime, page * 100, 100); }));
+        size.push_back(Time([&] { store->Counts(kAllTime); }));
     }
     Report("a flight's status", status);
     Report("a name's view (its flights)", name);
@@ -154,7 +154,7 @@ void Reads(const std::string& at, int n) {
 
 void Writes(const std::string& at, int n) {
     auto store = Open(at);
-    const BoardCounts counts = store->Counts();
+    const BoardCounts counts = store->Counts(kAllTime);
     // Seeded anew each run: a run's flights and new names are its own, on a board that
     // earlier runs wrote to.
     std::mt19937_64 random(std::random_device{}());
@@ -194,7 +194,7 @@ void Writes(const std::string& at, int n) {
     Report("a verdict moving a best up", moved);
     // The board after the writes still agrees with itself: each row's status has its rank.
     for (int64_t offset : {int64_t(0), counts.players / 2, counts.players - 50}) {
-        for (const Entry& e : store->Board(offset, 50)) {
+        for (const Entry& e : store->Board(kAllTime, offset, 50)) {
             auto st = store->Status(e.id);
             if (!st || st->entry.rank != e.rank || !st->best)
                 throw std::runtime_error("row " + std::to_string(e.rank) + ": the status says " +
@@ -220,7 +220,7 @@ int main(int argc, char** argv) {
             std::printf("first-version board written in %.1f s\n", Seconds(t));
             t = Clock::now();
             auto store = Open(at);
-            const BoardCounts counts = store->Counts();
+            const BoardCounts counts = store->Counts(kAllTime);
             std::printf("upgraded at open in %.1f s: %lld players, %lld exact flights\n", Seconds(t),
                         (long long)counts.players, (long long)counts.exact);
         } else if (mode == "reads") {

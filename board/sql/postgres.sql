@@ -84,3 +84,58 @@ INSERT INTO board_counts (one, players, exact)
 ANALYZE flights;
 ANALYZE bests;
 ANALYZE rank_tree;
+
+-- version 3
+-- Boards by day: each flight of the day ranks on its date's board (`day` YYYYMMDD), every
+-- other flight on the all-time board (day 0). The bests, the rank tree and the counts are
+-- kept per board and led by the day, so that a day's board is read exactly as the
+-- all-time one is: its page one run along its own part of the index, its ranks a sum of
+-- at most 31 of its own tree's rows, its size one row. Every flight before is all-time.
+-- The three tables are made anew with their new keys (as SQLite must) and keep their
+-- names and their keys' names.
+ALTER TABLE flights ADD COLUMN day INTEGER NOT NULL DEFAULT 0;
+-- A name's flights on one board best first (its own view, and its next best at a removal).
+CREATE INDEX flights_name_day_order ON flights (name, day, state, centiseconds DESC, caught DESC, id);
+DROP INDEX flights_name_order;
+CREATE TABLE bests_by_day (
+  day INTEGER NOT NULL,
+  name TEXT NOT NULL,
+  flight_id BIGINT NOT NULL,
+  centiseconds BIGINT NOT NULL,
+  caught BIGINT NOT NULL,
+  atoms INTEGER NOT NULL,
+  flowers INTEGER NOT NULL,
+  fractals INTEGER NOT NULL,
+  received_ms BIGINT NOT NULL,
+  PRIMARY KEY (name, day)
+);
+INSERT INTO bests_by_day (day, name, flight_id, centiseconds, caught, atoms, flowers, fractals, received_ms)
+  SELECT 0, name, flight_id, centiseconds, caught, atoms, flowers, fractals, received_ms FROM bests;
+DROP TABLE bests;
+ALTER TABLE bests_by_day RENAME TO bests;
+ALTER INDEX bests_by_day_pkey RENAME TO bests_pkey;
+CREATE INDEX bests_order ON bests (day, centiseconds DESC, caught DESC, flight_id, name, atoms, flowers, fractals, received_ms);
+CREATE TABLE rank_tree_by_day (
+  day INTEGER NOT NULL,
+  node BIGINT NOT NULL,
+  players BIGINT NOT NULL,
+  PRIMARY KEY (day, node)
+);
+INSERT INTO rank_tree_by_day (day, node, players) SELECT 0, node, players FROM rank_tree;
+DROP TABLE rank_tree;
+ALTER TABLE rank_tree_by_day RENAME TO rank_tree;
+ALTER INDEX rank_tree_by_day_pkey RENAME TO rank_tree_pkey;
+CREATE TABLE board_counts_by_day (
+  day INTEGER PRIMARY KEY,
+  players BIGINT NOT NULL,
+  exact BIGINT NOT NULL
+);
+INSERT INTO board_counts_by_day (day, players, exact) SELECT 0, players, exact FROM board_counts;
+DROP TABLE board_counts;
+ALTER TABLE board_counts_by_day RENAME TO board_counts;
+ALTER INDEX board_counts_by_day_pkey RENAME TO board_counts_pkey;
+-- The planner's figures for the tables made and filled above.
+ANALYZE flights;
+ANALYZE bests;
+ANALYZE rank_tree;
+ANALYZE board_counts;

@@ -79,3 +79,50 @@ WITH RECURSIVE up(node) AS (
 INSERT INTO rank_tree (node, players) SELECT node, COUNT(*) FROM up GROUP BY node;
 INSERT INTO board_counts (one, players, exact)
   VALUES (1, (SELECT COUNT(*) FROM bests), (SELECT COUNT(*) FROM flights WHERE state = 'exact'));
+
+-- version 3
+-- Boards by day: each flight of the day ranks on its date's board (`day` YYYYMMDD), every
+-- other flight on the all-time board (day 0). The bests, the rank tree and the counts are
+-- kept per board and led by the day, so that a day's board is read exactly as the
+-- all-time one is: its page one run along its own part of the index, its ranks a sum of
+-- at most 31 of its own tree's rows, its size one row. Every flight before is all-time.
+-- The three tables are made anew with their new keys (SQLite changes no key in place) and
+-- keep their names.
+ALTER TABLE flights ADD COLUMN day INTEGER NOT NULL DEFAULT 0;
+-- A name's flights on one board best first (its own view, and its next best at a removal).
+CREATE INDEX flights_name_day_order ON flights (name, day, state, centiseconds DESC, caught DESC, id);
+DROP INDEX flights_name_order;
+CREATE TABLE bests_by_day (
+  day INTEGER NOT NULL,
+  name TEXT NOT NULL,
+  flight_id INTEGER NOT NULL,
+  centiseconds INTEGER NOT NULL,
+  caught INTEGER NOT NULL,
+  atoms INTEGER NOT NULL,
+  flowers INTEGER NOT NULL,
+  fractals INTEGER NOT NULL,
+  received_ms INTEGER NOT NULL,
+  PRIMARY KEY (name, day)
+);
+INSERT INTO bests_by_day (day, name, flight_id, centiseconds, caught, atoms, flowers, fractals, received_ms)
+  SELECT 0, name, flight_id, centiseconds, caught, atoms, flowers, fractals, received_ms FROM bests;
+DROP TABLE bests;
+ALTER TABLE bests_by_day RENAME TO bests;
+CREATE INDEX bests_order ON bests (day, centiseconds DESC, caught DESC, flight_id, name, atoms, flowers, fractals, received_ms);
+CREATE TABLE rank_tree_by_day (
+  day INTEGER NOT NULL,
+  node INTEGER NOT NULL,
+  players INTEGER NOT NULL,
+  PRIMARY KEY (day, node)
+) WITHOUT ROWID;
+INSERT INTO rank_tree_by_day (day, node, players) SELECT 0, node, players FROM rank_tree;
+DROP TABLE rank_tree;
+ALTER TABLE rank_tree_by_day RENAME TO rank_tree;
+CREATE TABLE board_counts_by_day (
+  day INTEGER PRIMARY KEY,
+  players INTEGER NOT NULL,
+  exact INTEGER NOT NULL
+);
+INSERT INTO board_counts_by_day (day, players, exact) SELECT 0, players, exact FROM board_counts;
+DROP TABLE board_counts;
+ALTER TABLE board_counts_by_day RENAME TO board_counts;

@@ -49,6 +49,8 @@ constexpr int kLeaseDeadlines = 2;
 
 // The board's pages.
 constexpr int kBoardPageRows = 100;
+// Today's best shown beside the all-time board on its first page.
+constexpr int kTodayRows = 10;
 constexpr int kMaxBoardPage = 100000;
 
 // HTTP.

@@ -1,5 +1,6 @@
 // The board as HTML (readable on a phone: one narrow table, the name search on top) and
-// as JSON. Every name is escaped where it is written.
+// as JSON; the all-time board or a day's. The all-time board's first page shows today's
+// best beside it. Every name is escaped where it is written.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +14,7 @@ namespace board {
 std::string HtmlEscape(const std::string& text);
 
 struct BoardView {
+    int64_t day = 0;               // the board shown: 0 for the all-time board, else YYYYMMDD
     std::vector<Entry> rows;       // this page's rows
     int64_t page = 1;              // 1 for the best hundred
     int64_t pages = 1;
@@ -21,6 +23,10 @@ struct BoardView {
     std::string name;              // the name looked for, when one was
     std::vector<Entry> nameRows;   // its exact flights, best first, each with the rank it would have
     int64_t namePlace = 0;         // the name's place on the board; 0 when it has none
+    // The all-time board's first page: today's (UTC) best few, and its number of players.
+    int64_t today = 0;             // YYYYMMDD; 0 when not shown
+    std::vector<Entry> todayRows;
+    int64_t todayPlayers = 0;
 };
 
 std::string BoardHtml(const BoardView& view);

@@ -47,6 +47,7 @@ HeaderResult ReadReplayHeader(const uint8_t* data, size_t size, ReplayHeader* he
         const uint8_t* flight = data + kHeaderSize;
         if (Crc32(flight, 40) != U32(flight + 40)) return HeaderResult::Damaged;
         h.flightStart = (U32(flight) & kFlightStartFlag) != 0;
+        h.randomState = U32(flight + 4);
     }
     if (h.version >= 4) {
         if (size < kHeaderSize + kFlightPartSize + kSteeringPartSize) return HeaderResult::TooShort;

@@ -16,6 +16,7 @@ struct ReplayHeader {
     uint32_t height = 0;
     uint64_t dataHash = 0;
     bool flightStart = false;  // version 3 on: a flight's own recording
+    uint32_t randomState = 0;  // version 3 on: the state the flight's main random sequence starts from
     // Version 5 on: the day's flight of the UTC date `day` (YYYYMMDD), its collectibles'
     // kinds drawing from `kindState`; false, 0 and 0 for any other flight.
     bool dayFlight = false;

@@ -1,6 +1,8 @@
 // Where flights, names and verdicts are kept: one interface, two engines (SQLite in one
 // file, PostgreSQL for several board processes), one schema. Each engine creates and
 // upgrades the schema itself from its own SQL file, recording the version it reached.
+// Flights rank on boards: a flight of the day on its date's board, every other flight on
+// the all-time board. Each board is one row a name at its best, ranked and counted alone.
 #pragma once
 
 #include <cstdint>
@@ -14,12 +16,16 @@
 
 namespace board {
 
+// The all-time board's day; a day's board is its date, YYYYMMDD.
+constexpr int64_t kAllTime = 0;
+
 struct Submission {
     std::string name;
     std::string token;          // as the client sent it; empty when none
     std::string newToken;       // the token to give the name if it is not claimed yet
     std::vector<uint8_t> replay;
     std::string replaySha256;
+    int64_t day = kAllTime;     // the board the flight is for, as its header says
     int64_t nowMs = 0;
     int64_t maxWaiting = 0;     // the queue's bound
 };
@@ -38,12 +44,13 @@ struct FlightStatus {
     int64_t id = 0;
     FlightState state = FlightState::Waiting;
     std::string reason;
-    Entry entry;                // exact flights: the entry with its rank among players
-    bool best = false;          // exact flights: the name's best, its row on the board
-    int64_t players = 0;        // names on the board
+    int64_t day = kAllTime;     // the flight's board
+    Entry entry;                // exact flights: the entry with its rank among its board's players
+    bool best = false;          // exact flights: the name's best, its row on its board
+    int64_t players = 0;        // names on the flight's board
 };
 
-// The board's sizes, kept as entries change.
+// A board's sizes, kept as entries change.
 struct BoardCounts {
     int64_t players = 0;        // names with an exact flight: the board's rows
     int64_t exact = 0;          // exact flights
@@ -52,6 +59,7 @@ struct BoardCounts {
 struct Claim {
     int64_t id = 0;
     std::vector<uint8_t> replay;
+    int64_t receivedMs = 0;     // when it came in: a day's flight is judged on it
 };
 
 class Store {
@@ -61,25 +69,26 @@ class Store {
     virtual SubmitResult Submit(const Submission& s) = 0;
     virtual std::optional<FlightStatus> Status(int64_t id) = 0;
     virtual std::optional<std::vector<uint8_t>> ExactReplay(int64_t id) = 0;
-    // Best first, one row a name at its best exact flight: `count` rows from position
-    // `offset`, each with its rank.
-    virtual std::vector<Entry> Board(int64_t offset, int64_t count) = 0;
-    // A name's exact flights, best first, each with the rank it would have as the name's
-    // best (the first is the name's row on the board).
-    virtual std::vector<Entry> NameEntries(const std::string& name, int64_t limit) = 0;
-    virtual BoardCounts Counts() = 0;
+    // The board of `day`, best first, one row a name at its best exact flight: `count`
+    // rows from position `offset`, each with its rank.
+    virtual std::vector<Entry> Board(int64_t day, int64_t offset, int64_t count) = 0;
+    // A name's exact flights on the board of `day`, best first, each with the rank it
+    // would have as the name's best (the first is the name's row on that board).
+    virtual std::vector<Entry> NameEntries(int64_t day, const std::string& name, int64_t limit) = 0;
+    virtual BoardCounts Counts(int64_t day) = 0;
     // Takes the oldest waiting flight (or one whose claim expired) for `owner` until
     // `leaseUntilMs`; nothing when none waits.
     virtual std::optional<Claim> ClaimOldestWaiting(const std::string& owner, int64_t nowMs,
                                                     int64_t leaseUntilMs) = 0;
     // Writes the verdict if `owner` still holds the claim; false when it does not. An
-    // exact flight better than its name's best becomes the best in the same transaction.
+    // exact flight better than its name's best on its board becomes the best there in
+    // the same transaction.
     virtual bool WriteVerdict(int64_t id, const std::string& owner, const Verdict& v,
                               int64_t nowMs) = 0;
     // Puts a claimed flight back to waiting (the server is stopping).
     virtual void Release(int64_t id, const std::string& owner) = 0;
     // Removes a flight and its replay (the host's `--remove`); false when there is none.
-    // A removed best gives way to the name's next exact flight.
+    // A removed best gives way to the name's next exact flight on the same board.
     virtual bool Remove(int64_t id) = 0;
 };
 

@@ -24,34 +24,36 @@ const char* const kStatements[][2] = {
                    "ON CONFLICT (name) DO NOTHING RETURNING name"},
     {"flight_by_sha", "SELECT id FROM flights WHERE replay_sha256 = $1"},
     {"queue_length", "SELECT COUNT(*) FROM flights WHERE state IN ('waiting', 'verifying')"},
-    {"insert_flight", "INSERT INTO flights (name, replay, replay_sha256, state, received_ms) "
-                      "VALUES ($1, $2, $3, 'waiting', $4) ON CONFLICT (replay_sha256) DO NOTHING RETURNING id"},
+    {"insert_flight", "INSERT INTO flights (name, replay, replay_sha256, state, received_ms, day) "
+                      "VALUES ($1, $2, $3, 'waiting', $4, $5) ON CONFLICT (replay_sha256) DO NOTHING RETURNING id"},
     {"exact_replay", "SELECT replay FROM flights WHERE id = $1 AND state = 'exact'"},
     {"claim", "UPDATE flights SET state = 'verifying', lease_owner = $1, lease_until_ms = $2, "
               "checks_run = checks_run + 1 WHERE id = (SELECT id FROM flights WHERE state = 'waiting' "
               "OR (state = 'verifying' AND lease_until_ms < $3) ORDER BY id LIMIT 1 FOR UPDATE SKIP LOCKED) "
-              "RETURNING id, replay"},
+              "RETURNING id, replay, received_ms"},
     {"verdict", "UPDATE flights SET state = $1, reason = $2, centiseconds = $3, atoms = $4, flowers = $5, "
                 "fractals = $6, caught = $7, frames = $8, verified_ms = $9, lease_owner = NULL, "
-                "lease_until_ms = NULL WHERE id = $10 AND state = 'verifying' AND lease_owner = $11 RETURNING name, received_ms"},
+                "lease_until_ms = NULL WHERE id = $10 AND state = 'verifying' AND lease_owner = $11 "
+                "RETURNING name, received_ms, day"},
     // Verdicts and removals move bests one at a time across all servers: they are rare
     // (each follows a check of seconds), and the rank tree's top nodes are shared by all.
     {"bests_lock", "SELECT pg_advisory_xact_lock(5715724135385399298)"},
-    {"best_of", "SELECT flight_id, centiseconds, caught FROM bests WHERE name = $1"},
+    {"best_of", "SELECT flight_id, centiseconds, caught FROM bests WHERE day = $1 AND name = $2"},
     {"next_best", "SELECT id, centiseconds, caught, atoms, flowers, fractals, received_ms FROM flights "
-                  "WHERE name = $1 AND state = 'exact' ORDER BY centiseconds DESC, caught DESC, id LIMIT 1"},
-    {"best_update", "UPDATE bests SET flight_id = $2, centiseconds = $3, caught = $4, atoms = $5, flowers = $6, "
-                    "fractals = $7, received_ms = $8 WHERE name = $1"},
-    {"best_insert", "INSERT INTO bests (name, flight_id, centiseconds, caught, atoms, flowers, fractals, received_ms) "
-                    "VALUES ($1, $2, $3, $4, $5, $6, $7, $8)"},
-    {"best_delete", "DELETE FROM bests WHERE name = $1"},
-    {"players_change", "UPDATE board_counts SET players = players + $1"},
-    {"exact_change", "UPDATE board_counts SET exact = exact + $1"},
-    {"tree_change", "INSERT INTO rank_tree (node, players) SELECT * FROM unnest($1::bigint[], $2::bigint[]) "
-                    "ON CONFLICT (node) DO UPDATE SET players = rank_tree.players + excluded.players"},
+                  "WHERE name = $2 AND day = $1 AND state = 'exact' ORDER BY centiseconds DESC, caught DESC, id LIMIT 1"},
+    {"best_update", "UPDATE bests SET flight_id = $3, centiseconds = $4, caught = $5, atoms = $6, flowers = $7, "
+                    "fractals = $8, received_ms = $9 WHERE day = $1 AND name = $2"},
+    {"best_insert", "INSERT INTO bests (day, name, flight_id, centiseconds, caught, atoms, flowers, fractals, "
+                    "received_ms) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9)"},
+    {"best_delete", "DELETE FROM bests WHERE day = $1 AND name = $2"},
+    // A board's row of counts is made with its first flight.
+    {"counts_change", "INSERT INTO board_counts (day, players, exact) VALUES ($1, $2, $3) ON CONFLICT (day) DO UPDATE "
+                      "SET players = board_counts.players + excluded.players, exact = board_counts.exact + excluded.exact"},
+    {"tree_change", "INSERT INTO rank_tree (day, node, players) SELECT $1::integer, * FROM unnest($2::bigint[], $3::bigint[]) "
+                    "ON CONFLICT (day, node) DO UPDATE SET players = rank_tree.players + excluded.players"},
     {"release", "UPDATE flights SET state = 'waiting', lease_owner = NULL, lease_until_ms = NULL "
                 "WHERE id = $1 AND state = 'verifying' AND lease_owner = $2"},
-    {"remove", "DELETE FROM flights WHERE id = $1 RETURNING name, state"},
+    {"remove", "DELETE FROM flights WHERE id = $1 RETURNING name, state, day"},
 };
 
 Entry ReadEntry(const pqxx::row& r) {
@@ -165,7 +167,7 @@ class PostgresStore : public Store {
             result.claimedName = true;
         }
         pqxx::binarystring replay(s.replay.data(), s.replay.size());
-        auto inserted = w.exec_prepared("insert_flight", s.name, replay, s.replaySha256, s.nowMs);
+        auto inserted = w.exec_prepared("insert_flight", s.name, replay, s.replaySha256, s.nowMs, s.day);
         if (inserted.empty()) {
             auto again = w.exec_prepared("flight_by_sha", s.replaySha256);
             result = SubmitResult{SubmitOutcome::Duplicate, again.empty() ? 0 : again[0][0].as<int64_t>(), false};
@@ -188,6 +190,7 @@ class PostgresStore : public Store {
         std::string state = r[0][7].as<std::string>();
         st.reason = r[0][8].as<std::string>();
         st.players = r[0][11].as<int64_t>();
+        st.day = r[0][12].as<int64_t>();
         if (state == "exact") {
             st.state = FlightState::Exact;
             st.best = r[0][10].as<int64_t>() == id;
@@ -206,23 +209,23 @@ class PostgresStore : public Store {
         return Bytes(r[0][0]);
     }
 
-    std::vector<Entry> Board(int64_t offset, int64_t count) override {
+    std::vector<Entry> Board(int64_t day, int64_t offset, int64_t count) override {
         Pool::Lease c(pool_);
         pqxx::nontransaction w(*c);
         std::vector<Entry> entries;
         if (offset < 0 || count <= 0) return entries;
-        for (const auto& row : w.exec_prepared("page", offset + 1, count)) {
+        for (const auto& row : w.exec_prepared("page", offset + 1, count, day)) {
             entries.push_back(ReadEntry(row));
             entries.back().rank = offset + int64_t(entries.size());
         }
         return entries;
     }
 
-    std::vector<Entry> NameEntries(const std::string& name, int64_t limit) override {
+    std::vector<Entry> NameEntries(int64_t day, const std::string& name, int64_t limit) override {
         Pool::Lease c(pool_);
         pqxx::nontransaction w(*c);
         std::vector<Entry> entries;
-        for (const auto& row : w.exec_prepared("name_entries", name, limit)) {
+        for (const auto& row : w.exec_prepared("name_entries", name, limit, day)) {
             entries.push_back(ReadEntry(row));
             entries.back().rank = RankAmongPlayers(row[7].as<int64_t>(), row[8].as<int64_t>() == entries.back().id);
         }
@@ -230,10 +233,12 @@ class PostgresStore : public Store {
         return entries;
     }
 
-    BoardCounts Counts() override {
+    BoardCounts Counts(int64_t day) override {
         Pool::Lease c(pool_);
         pqxx::nontransaction w(*c);
-        return ReadCounts(w);
+        auto r = w.exec_prepared("counts", day);
+        if (r.empty()) return {};
+        return BoardCounts{r[0][0].as<int64_t>(), r[0][1].as<int64_t>()};
     }
 
     std::optional<Claim> ClaimOldestWaiting(const std::string& owner, int64_t nowMs,
@@ -242,7 +247,7 @@ class PostgresStore : public Store {
         pqxx::work w(*c);
         auto r = w.exec_prepared("claim", owner, leaseUntilMs, nowMs);
         if (r.empty()) return std::nullopt;
-        Claim claim{r[0][0].as<int64_t>(), Bytes(r[0][1])};
+        Claim claim{r[0][0].as<int64_t>(), Bytes(r[0][1]), r[0][2].as<int64_t>()};
         w.commit();
         return claim;
     }
@@ -257,10 +262,11 @@ class PostgresStore : public Store {
         if (r.size() != 1) return false;
         if (v.exact) {
             const std::string name = r[0][0].as<std::string>();
-            w.exec_prepared("exact_change", 1);
+            const int64_t day = r[0][2].as<int64_t>();
+            w.exec_prepared("counts_change", day, 0, 1);
             BestRow flight{id, v.centiseconds, caught, v.atoms, v.flowers, v.fractals, r[0][1].as<int64_t>()};
-            std::optional<BestRow> best = BestOf(w, name);
-            if (!best || RowRanksAbove(flight, *best)) SetBest(w, name, best, flight);
+            std::optional<BestRow> best = BestOf(w, day, name);
+            if (!best || RowRanksAbove(flight, *best)) SetBest(w, day, name, best, flight);
         }
         w.commit();
         return true;
@@ -280,16 +286,17 @@ class PostgresStore : public Store {
         auto r = w.exec_prepared("remove", id);
         if (r.size() != 1) return false;
         const std::string name = r[0][0].as<std::string>();
+        const int64_t day = r[0][2].as<int64_t>();
         if (r[0][1].as<std::string>() == "exact") {
-            w.exec_prepared("exact_change", -1);
-            std::optional<BestRow> best = BestOf(w, name);
+            w.exec_prepared("counts_change", day, 0, -1);
+            std::optional<BestRow> best = BestOf(w, day, name);
             if (best && best->flightId == id) {
                 std::optional<BestRow> next;
-                auto n = w.exec_prepared("next_best", name);
+                auto n = w.exec_prepared("next_best", day, name);
                 if (!n.empty())
                     next = BestRow{n[0][0].as<int64_t>(), n[0][1].as<int64_t>(), n[0][2].as<int64_t>(), n[0][3].as<int>(),
                                    n[0][4].as<int>(), n[0][5].as<int>(), n[0][6].as<int64_t>()};
-                SetBest(w, name, best, next);
+                SetBest(w, day, name, best, next);
             }
         }
         w.commit();
@@ -297,32 +304,27 @@ class PostgresStore : public Store {
     }
 
   private:
-    static BoardCounts ReadCounts(pqxx::transaction_base& w) {
-        auto r = w.exec_prepared("counts");
-        if (r.empty()) return {};
-        return BoardCounts{r[0][0].as<int64_t>(), r[0][1].as<int64_t>()};
-    }
-
-    static std::optional<BestRow> BestOf(pqxx::transaction_base& w, const std::string& name) {
-        auto r = w.exec_prepared("best_of", name);
+    static std::optional<BestRow> BestOf(pqxx::transaction_base& w, int64_t day, const std::string& name) {
+        auto r = w.exec_prepared("best_of", day, name);
         if (r.empty()) return std::nullopt;
         return BestRow{r[0][0].as<int64_t>(), r[0][1].as<int64_t>(), r[0][2].as<int64_t>()};
     }
 
-    // Moves the name's best from `from` to `to` (either may be none), with the rank tree
-    // and the count of players; inside the caller's transaction.
-    static void SetBest(pqxx::transaction_base& w, const std::string& name, const std::optional<BestRow>& from,
-                        const std::optional<BestRow>& to) {
+    // Moves the name's best on the board of `day` from `from` to `to` (either may be
+    // none), with that board's rank tree and count of players; inside the caller's
+    // transaction.
+    static void SetBest(pqxx::transaction_base& w, int64_t day, const std::string& name,
+                        const std::optional<BestRow>& from, const std::optional<BestRow>& to) {
         if (to && from) {
-            w.exec_prepared("best_update", name, to->flightId, to->centiseconds, to->caught, to->atoms, to->flowers,
-                            to->fractals, to->receivedMs);
+            w.exec_prepared("best_update", day, name, to->flightId, to->centiseconds, to->caught, to->atoms,
+                            to->flowers, to->fractals, to->receivedMs);
         } else if (to) {
-            w.exec_prepared("best_insert", name, to->flightId, to->centiseconds, to->caught, to->atoms, to->flowers,
-                            to->fractals, to->receivedMs);
-            w.exec_prepared("players_change", 1);
+            w.exec_prepared("best_insert", day, name, to->flightId, to->centiseconds, to->caught, to->atoms,
+                            to->flowers, to->fractals, to->receivedMs);
+            w.exec_prepared("counts_change", day, 1, 0);
         } else if (from) {
-            w.exec_prepared("best_delete", name);
-            w.exec_prepared("players_change", -1);
+            w.exec_prepared("best_delete", day, name);
+            w.exec_prepared("counts_change", day, -1, 0);
         }
         auto time = [](const std::optional<BestRow>& b) { return b ? std::optional<int64_t>(b->centiseconds) : std::nullopt; };
         std::string nodes = "{", players = "{";
@@ -330,7 +332,7 @@ class PostgresStore : public Store {
             nodes += (nodes.size() > 1 ? "," : "") + std::to_string(node);
             players += (players.size() > 1 ? "," : "") + std::to_string(change);
         }
-        if (nodes.size() > 1) w.exec_prepared("tree_change", nodes + "}", players + "}");
+        if (nodes.size() > 1) w.exec_prepared("tree_change", day, nodes + "}", players + "}");
     }
 
     // Several servers may start at once: an advisory lock lets one upgrade at a time.

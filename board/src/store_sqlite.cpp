@@ -184,9 +184,9 @@ class SqliteStore : public Store {
                 .Bind(s.name).Bind(HashToken(s.newToken)).Bind(s.nowMs).Step();
             result.claimedName = true;
         }
-        Run(db_, "INSERT INTO flights (name, replay, replay_sha256, state, received_ms) "
-                 "VALUES (?, ?, ?, 'waiting', ?)")
-            .Bind(s.name).BindBlob(s.replay).Bind(s.replaySha256).Bind(s.nowMs).Step();
+        Run(db_, "INSERT INTO flights (name, replay, replay_sha256, state, received_ms, day) "
+                 "VALUES (?, ?, ?, 'waiting', ?, ?)")
+            .Bind(s.name).BindBlob(s.replay).Bind(s.replaySha256).Bind(s.nowMs).Bind(s.day).Step();
         result.id = sqlite3_last_insert_rowid(db_.get());
         t.Commit();
         return result;
@@ -203,6 +203,7 @@ class SqliteStore : public Store {
         std::string state = r.Text(7);
         st.reason = r.Text(8);
         st.players = r.Int(11);
+        st.day = r.Int(12);
         if (state == "exact") {
             st.state = FlightState::Exact;
             st.best = r.Int(10) == id;
@@ -221,20 +222,20 @@ class SqliteStore : public Store {
         return r.Blob(0);
     }
 
-    std::vector<Entry> Board(int64_t offset, int64_t count) override {
+    std::vector<Entry> Board(int64_t day, int64_t offset, int64_t count) override {
         std::lock_guard<std::mutex> lock(mutex_);
         std::vector<Entry> entries;
         if (offset < 0 || count <= 0) return entries;
         int64_t bound = 0, skip = 0;
         {
             Run r(db_, sql_.findRank.c_str());
-            r.Bind(offset + 1);
+            r.Bind(offset + 1).Bind(day);
             if (!r.Step()) return entries;
             bound = r.Int(0);
             skip = r.Int(1);
         }
         Run r(db_, sql_.pageAt.c_str());
-        r.Bind(bound).Bind(count).Bind(skip);
+        r.Bind(bound).Bind(count).Bind(skip).Bind(day);
         while (r.Step()) {
             entries.push_back(ReadEntry(r));
             entries.back().rank = offset + int64_t(entries.size());
@@ -242,11 +243,11 @@ class SqliteStore : public Store {
         return entries;
     }
 
-    std::vector<Entry> NameEntries(const std::string& name, int64_t limit) override {
+    std::vector<Entry> NameEntries(int64_t day, const std::string& name, int64_t limit) override {
         std::lock_guard<std::mutex> lock(mutex_);
         std::vector<Entry> entries;
         Run r(db_, sql_.nameEntries.c_str());
-        r.Bind(name).Bind(limit);
+        r.Bind(name).Bind(limit).Bind(day);
         while (r.Step()) {
             entries.push_back(ReadEntry(r));
             entries.back().rank = RankAmongPlayers(r.Int(7), r.Int(8) == entries.back().id);
@@ -255,9 +256,13 @@ class SqliteStore : public Store {
         return entries;
     }
 
-    BoardCounts Counts() override {
+    BoardCounts Counts(int64_t day) override {
         std::lock_guard<std::mutex> lock(mutex_);
-        return CountsLocked();
+        Run r(db_, sql_.counts.c_str());
+        r.Bind(day);
+        BoardCounts c;
+        if (r.Step()) c = BoardCounts{r.Int(0), r.Int(1)};
+        return c;
     }
 
     std::optional<Claim> ClaimOldestWaiting(const std::string& owner, int64_t nowMs,
@@ -266,12 +271,13 @@ class SqliteStore : public Store {
         Transaction t(db_);
         Claim c;
         {
-            Run r(db_, "SELECT id, replay FROM flights WHERE state = 'waiting' "
+            Run r(db_, "SELECT id, replay, received_ms FROM flights WHERE state = 'waiting' "
                        "OR (state = 'verifying' AND lease_until_ms < ?) ORDER BY id LIMIT 1");
             r.Bind(nowMs);
             if (!r.Step()) return std::nullopt;
             c.id = r.Int(0);
             c.replay = r.Blob(1);
+            c.receivedMs = r.Int(2);
         }
         Run(db_, "UPDATE flights SET state = 'verifying', lease_owner = ?, lease_until_ms = ?, "
                  "checks_run = checks_run + 1 WHERE id = ?")
@@ -285,24 +291,26 @@ class SqliteStore : public Store {
         Transaction t(db_);
         const int64_t caught = int64_t(v.atoms) + v.flowers + v.fractals;
         std::string name;
-        int64_t receivedMs = 0;
+        int64_t receivedMs = 0, day = kAllTime;
         {
             Run r(db_, "UPDATE flights SET state = ?, reason = ?, centiseconds = ?, atoms = ?, flowers = ?, "
                        "fractals = ?, caught = ?, frames = ?, verified_ms = ?, lease_owner = NULL, "
-                       "lease_until_ms = NULL WHERE id = ? AND state = 'verifying' AND lease_owner = ? RETURNING name, received_ms");
+                       "lease_until_ms = NULL WHERE id = ? AND state = 'verifying' AND lease_owner = ? "
+                       "RETURNING name, received_ms, day");
             r.Bind(std::string(v.exact ? "exact" : "refused")).Bind(v.reason).Bind(v.centiseconds)
                 .Bind(v.atoms).Bind(v.flowers).Bind(v.fractals).Bind(caught)
                 .Bind(v.frames).Bind(nowMs).Bind(id).Bind(owner);
             if (!r.Step()) return false;
             name = r.Text(0);
             receivedMs = r.Int(1);
+            day = r.Int(2);
             while (r.Step()) {}
         }
         if (v.exact) {
-            Exec(db_, "UPDATE board_counts SET exact = exact + 1");
+            CountsChange(day, 0, +1);
             BestRow flight{id, v.centiseconds, caught, v.atoms, v.flowers, v.fractals, receivedMs};
-            std::optional<BestRow> best = BestOf(name);
-            if (!best || RowRanksAbove(flight, *best)) SetBest(name, best, flight);
+            std::optional<BestRow> best = BestOf(day, name);
+            if (!best || RowRanksAbove(flight, *best)) SetBest(day, name, best, flight);
         }
         t.Commit();
         return true;
@@ -319,27 +327,30 @@ class SqliteStore : public Store {
         std::lock_guard<std::mutex> lock(mutex_);
         Transaction t(db_);
         std::string name, state;
+        int64_t day = kAllTime;
         {
-            Run r(db_, "DELETE FROM flights WHERE id = ? RETURNING name, state");
+            Run r(db_, "DELETE FROM flights WHERE id = ? RETURNING name, state, day");
             r.Bind(id);
             if (!r.Step()) return false;
             name = r.Text(0);
             state = r.Text(1);
+            day = r.Int(2);
             while (r.Step()) {}
         }
         if (state == "exact") {
-            Exec(db_, "UPDATE board_counts SET exact = exact - 1");
-            std::optional<BestRow> best = BestOf(name);
+            CountsChange(day, 0, -1);
+            std::optional<BestRow> best = BestOf(day, name);
             if (best && best->flightId == id) {
                 std::optional<BestRow> next;
                 {
                     Run r(db_, "SELECT id, centiseconds, caught, atoms, flowers, fractals, received_ms FROM flights "
-                               "WHERE name = ? AND state = 'exact' ORDER BY centiseconds DESC, caught DESC, id LIMIT 1");
-                    r.Bind(name);
+                               "WHERE name = ? AND day = ? AND state = 'exact' "
+                               "ORDER BY centiseconds DESC, caught DESC, id LIMIT 1");
+                    r.Bind(name).Bind(day);
                     if (r.Step())
                         next = BestRow{r.Int(0), r.Int(1), r.Int(2), int(r.Int(3)), int(r.Int(4)), int(r.Int(5)), r.Int(6)};
                 }
-                SetBest(name, best, next);
+                SetBest(day, name, best, next);
             }
         }
         t.Commit();
@@ -347,43 +358,45 @@ class SqliteStore : public Store {
     }
 
   private:
-    BoardCounts CountsLocked() {
-        Run r(db_, sql_.counts.c_str());
-        BoardCounts c;
-        if (r.Step()) c = BoardCounts{r.Int(0), r.Int(1)};
-        return c;
+    // The board's counts move by these; its row is made with its first flight.
+    void CountsChange(int64_t day, int64_t players, int64_t exact) {
+        Run(db_, "INSERT INTO board_counts (day, players, exact) VALUES (?, ?, ?) ON CONFLICT (day) DO UPDATE "
+                 "SET players = players + excluded.players, exact = exact + excluded.exact")
+            .Bind(day).Bind(players).Bind(exact).Step();
     }
 
-    std::optional<BestRow> BestOf(const std::string& name) {
-        Run r(db_, "SELECT flight_id, centiseconds, caught FROM bests WHERE name = ?");
-        r.Bind(name);
+    std::optional<BestRow> BestOf(int64_t day, const std::string& name) {
+        Run r(db_, "SELECT flight_id, centiseconds, caught FROM bests WHERE day = ? AND name = ?");
+        r.Bind(day).Bind(name);
         if (!r.Step()) return std::nullopt;
         return BestRow{r.Int(0), r.Int(1), r.Int(2)};
     }
 
-    // Moves the name's best from `from` to `to` (either may be none), with the rank tree
-    // and the count of players; inside the caller's transaction.
-    void SetBest(const std::string& name, const std::optional<BestRow>& from, const std::optional<BestRow>& to) {
+    // Moves the name's best on the board of `day` from `from` to `to` (either may be
+    // none), with that board's rank tree and count of players; inside the caller's
+    // transaction.
+    void SetBest(int64_t day, const std::string& name, const std::optional<BestRow>& from,
+                 const std::optional<BestRow>& to) {
         if (to && from) {
             Run(db_, "UPDATE bests SET flight_id = ?, centiseconds = ?, caught = ?, atoms = ?, flowers = ?, "
-                     "fractals = ?, received_ms = ? WHERE name = ?")
+                     "fractals = ?, received_ms = ? WHERE day = ? AND name = ?")
                 .Bind(to->flightId).Bind(to->centiseconds).Bind(to->caught).Bind(to->atoms).Bind(to->flowers)
-                .Bind(to->fractals).Bind(to->receivedMs).Bind(name).Step();
+                .Bind(to->fractals).Bind(to->receivedMs).Bind(day).Bind(name).Step();
         } else if (to) {
-            Run(db_, "INSERT INTO bests (flight_id, centiseconds, caught, atoms, flowers, fractals, received_ms, name) "
-                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
+            Run(db_, "INSERT INTO bests (flight_id, centiseconds, caught, atoms, flowers, fractals, received_ms, day, "
+                     "name) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")
                 .Bind(to->flightId).Bind(to->centiseconds).Bind(to->caught).Bind(to->atoms).Bind(to->flowers)
-                .Bind(to->fractals).Bind(to->receivedMs).Bind(name).Step();
-            Exec(db_, "UPDATE board_counts SET players = players + 1");
+                .Bind(to->fractals).Bind(to->receivedMs).Bind(day).Bind(name).Step();
+            CountsChange(day, +1, 0);
         } else if (from) {
-            Run(db_, "DELETE FROM bests WHERE name = ?").Bind(name).Step();
-            Exec(db_, "UPDATE board_counts SET players = players - 1");
+            Run(db_, "DELETE FROM bests WHERE day = ? AND name = ?").Bind(day).Bind(name).Step();
+            CountsChange(day, -1, 0);
         }
         auto time = [](const std::optional<BestRow>& b) { return b ? std::optional<int64_t>(b->centiseconds) : std::nullopt; };
         for (const auto& [node, players] : RankTreeMove(time(from), time(to)))
-            Run(db_, "INSERT INTO rank_tree (node, players) VALUES (?, ?) "
-                     "ON CONFLICT (node) DO UPDATE SET players = players + excluded.players")
-                .Bind(node).Bind(players).Step();
+            Run(db_, "INSERT INTO rank_tree (day, node, players) VALUES (?, ?, ?) "
+                     "ON CONFLICT (day, node) DO UPDATE SET players = players + excluded.players")
+                .Bind(day).Bind(node).Bind(players).Step();
     }
 
     void Upgrade() {

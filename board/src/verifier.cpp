@@ -11,6 +11,7 @@
 
 #include "check_runner.h"
 #include "board_limits.h"
+#include "day.h"
 #include "replay_header.h"
 
 namespace board {
@@ -20,7 +21,8 @@ const char* const kGameDataFiles[4] = {"crfighter.3ds", "font.txt", "font_tech.t
 namespace {
 const char kFlightFile[] = "flight.orvr";
 const char kOtherData[] = "recorded with other game data";
-const char kDayFlight[] = "a day's flight: this board ranks all-time flights";
+const char kNotTheDays[] = "not the day's flight";
+const char kDayClosed[] = "the day is closed";
 // Without a wake-up (another server's flights on PostgreSQL) the queue is looked at this often.
 const auto kPoll = std::chrono::milliseconds(500);
 }  // namespace
@@ -65,7 +67,7 @@ uint64_t ServerDataHash(const VerifierConfig& config) {
 }
 
 Verdict VerifyFlight(const VerifierConfig& config, uint64_t serverHash, const std::vector<uint8_t>& replay,
-                     const std::atomic<bool>* stop) {
+                     int64_t receivedMs, const std::atomic<bool>* stop) {
     ReplayHeader header;
     const bool read = ReadReplayHeader(replay.data(), replay.size(), &header) == HeaderResult::Ok;
     if (read && header.dataHash != serverHash) {
@@ -73,11 +75,20 @@ Verdict VerifyFlight(const VerifierConfig& config, uint64_t serverHash, const st
         v.reason = kOtherData;
         return v;
     }
-    // A day's flight races on that day's catches, not on the luck every other flight had.
+    // A day's flight races on that day's stars and catches: it must start from its date's
+    // two states (the check replays whatever states the file holds, so it is for the board
+    // to hold them to the date), and it ranks only while its day's board is open.
     if (read && header.dayFlight) {
         Verdict v;
-        v.reason = kDayFlight;
-        return v;
+        const DayStates states = IsDay(header.day) ? DayStatesOf(header.day) : DayStates{};
+        if (!IsDay(header.day) || header.randomState != states.main || header.kindState != states.kinds) {
+            v.reason = kNotTheDays;
+            return v;
+        }
+        if (!DayOpenAt(header.day, receivedMs)) {
+            v.reason = kDayClosed;
+            return v;
+        }
     }
     // Anything else wrong with the file is the check's to name.
     Verdict retry;
@@ -142,7 +153,7 @@ void Verifier::Loop() {
             woken_ = false;
             continue;
         }
-        Verdict v = VerifyFlight(config_, serverHash_, claim->replay, &stop_);
+        Verdict v = VerifyFlight(config_, serverHash_, claim->replay, claim->receivedMs, &stop_);
         try {
             if (v.retry && !stop_) {
                 std::fprintf(stderr, "orvendale-board: flight %lld: the check could not be run; it waits again\n",

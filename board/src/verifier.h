@@ -1,5 +1,6 @@
 // Verifies waiting flights, oldest first: claims one, refuses it at once when its header
-// says it was recorded with other game data, otherwise runs the game's check on it in a
+// says it was recorded with other game data, or is a day's flight that is not that day's
+// or came after its day closed, otherwise runs the game's check on it in a
 // scratch folder holding only the game's data files and the flight, and writes the
 // verdict. Stopping kills a check in hand and puts its flight back to waiting.
 #pragma once
@@ -38,9 +39,10 @@ void RemoveFolder(const std::string& path);
 // --data-hash` in a folder of them); throws when the check cannot say.
 uint64_t ServerDataHash(const VerifierConfig& config);
 
-// Judges one flight's bytes (header, then the check).
+// Judges one flight's bytes (header, then the check); `receivedMs` is when the flight came
+// in, which a day's flight is judged on.
 Verdict VerifyFlight(const VerifierConfig& config, uint64_t serverHash, const std::vector<uint8_t>& replay,
-                     const std::atomic<bool>* stop);
+                     int64_t receivedMs, const std::atomic<bool>* stop);
 
 class Verifier {
   public:

@@ -64,12 +64,12 @@ TEST_P(StoreTest, EachNameIsListedOnceAtItsBest) {
         named_.clear();
         std::map<int64_t, Flown> byId;
         for (const Flown& f : c.flights) byId[Fly(f.name, f.centiseconds, f.atoms, f.flowers, f.fractals)] = f;
-        std::vector<Entry> board = store_->Board(0, 100);
+        std::vector<Entry> board = store_->Board(kAllTime, 0, 100);
         EXPECT_EQ(Rows(board), c.board);
-        EXPECT_EQ(Rows(store_->NameEntries("Ada", 100), true), c.adasView);
+        EXPECT_EQ(Rows(store_->NameEntries(kAllTime, "Ada", 100), true), c.adasView);
         const int64_t players = int64_t(board.size());
-        EXPECT_EQ(store_->Counts().players, players);
-        EXPECT_EQ(store_->Counts().exact, int64_t(c.flights.size()));
+        EXPECT_EQ(store_->Counts(kAllTime).players, players);
+        EXPECT_EQ(store_->Counts(kAllTime).exact, int64_t(c.flights.size()));
         for (const auto& [id, f] : byId) {
             auto st = store_->Status(id);
             ASSERT_TRUE(st.has_value());
@@ -120,12 +120,12 @@ class Model {
 // Compares every page, every flight's status and every name's view with the model.
 void ExpectBoardAsModel(Store& store, const Model& model, const std::vector<std::string>& names) {
     const std::vector<Entry> expected = model.Board();
-    EXPECT_EQ(store.Counts().players, int64_t(expected.size())) << "the count of players kept";
-    EXPECT_EQ(store.Counts().exact, int64_t(model.Flights().size())) << "the count of exact flights kept";
+    EXPECT_EQ(store.Counts(kAllTime).players, int64_t(expected.size())) << "the count of players kept";
+    EXPECT_EQ(store.Counts(kAllTime).exact, int64_t(model.Flights().size())) << "the count of exact flights kept";
     // Pages of 7 rows, so that pages begin inside runs of equal times.
     std::vector<Entry> got;
     for (int64_t offset = 0; offset < int64_t(expected.size()) + 7; offset += 7) {
-        std::vector<Entry> page = store.Board(offset, 7);
+        std::vector<Entry> page = store.Board(kAllTime, offset, 7);
         got.insert(got.end(), page.begin(), page.end());
     }
     ASSERT_EQ(got.size(), expected.size()) << "the board's rows, one a player";
@@ -154,7 +154,7 @@ void ExpectBoardAsModel(Store& store, const Model& model, const std::vector<std:
         EXPECT_EQ(st->players, int64_t(expected.size()));
     }
     for (const std::string& name : names) {
-        std::vector<Entry> view = store.NameEntries(name, 1000), want = model.NameView(name);
+        std::vector<Entry> view = store.NameEntries(kAllTime, name, 1000), want = model.NameView(name);
         ASSERT_EQ(view.size(), want.size()) << name;
         for (size_t i = 0; i < view.size(); ++i) {
             EXPECT_EQ(view[i].id, want[i].id) << name << "'s flight " << i + 1;
@@ -198,7 +198,7 @@ TEST_P(StoreTest, EveryRankAgreesWithTheBoardAsFlightsComeAndGo) {
         model.Remove(id);
     }
     ExpectBoardAsModel(*store_, model, names);
-    EXPECT_TRUE(store_->NameEntries("once", 10).empty());
+    EXPECT_TRUE(store_->NameEntries(kAllTime, "once", 10).empty());
 }
 
 }  // namespace

@@ -97,7 +97,8 @@ void StoreTest::TearDown() {
     for (const auto& dir : scratch_) std::filesystem::remove_all(dir);
 }
 
-SubmitResult StoreTest::Post(const std::string& name, const std::string& token, int n, int64_t maxWaiting) {
+SubmitResult StoreTest::Post(const std::string& name, const std::string& token, int n, int64_t maxWaiting,
+                             int64_t day) {
     Submission s;
     s.name = name;
     s.token = token;
@@ -105,6 +106,7 @@ SubmitResult StoreTest::Post(const std::string& name, const std::string& token, 
     std::string text = "flight " + std::to_string(n);
     s.replay.assign(text.begin(), text.end());
     s.replaySha256 = Sha256Hex(text.data(), text.size());
+    s.day = day;
     s.nowMs = 1000 + n;
     s.maxWaiting = maxWaiting;
     return store_->Submit(s);
@@ -125,8 +127,13 @@ int64_t StoreTest::VerifyNext(int64_t centis, int atoms, int flowers, int fracta
 }
 
 int64_t StoreTest::Fly(const std::string& name, int64_t centis, int atoms, int flowers, int fractals) {
+    return FlyOnDay(kAllTime, name, centis, atoms, flowers, fractals);
+}
+
+int64_t StoreTest::FlyOnDay(int64_t day, const std::string& name, int64_t centis, int atoms, int flowers,
+                            int fractals) {
     const bool first = named_.insert(name).second;
-    SubmitResult r = Post(name, first ? "" : "token-of-" + name, 100000 + ++flights_);
+    SubmitResult r = Post(name, first ? "" : "token-of-" + name, 100000 + ++flights_, 1000, day);
     EXPECT_EQ(r.outcome, SubmitOutcome::Accepted) << name;
     return VerifyNext(centis, atoms, flowers, fractals);
 }

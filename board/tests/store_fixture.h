@@ -43,12 +43,17 @@ class StoreTest : public ::testing::TestWithParam<std::string> {
         store_.reset();
         store_ = OpenStoreAt(at_);
     }
-    // A flight whose bytes are unique to `n`, posted under `name` with `token`.
-    SubmitResult Post(const std::string& name, const std::string& token, int n, int64_t maxWaiting = 1000);
+    // A flight whose bytes are unique to `n`, posted under `name` with `token` for the
+    // board of `day`.
+    SubmitResult Post(const std::string& name, const std::string& token, int n, int64_t maxWaiting = 1000,
+                      int64_t day = kAllTime);
     // Verifies the oldest waiting flight as exact with this result; returns its id.
     int64_t VerifyNext(int64_t centis, int atoms, int flowers, int fractals);
     // Posts (with the name's token after its first) and verifies as exact: the flight's id.
     int64_t Fly(const std::string& name, int64_t centis, int atoms = 0, int flowers = 0, int fractals = 0);
+    // The same on the board of `day`.
+    int64_t FlyOnDay(int64_t day, const std::string& name, int64_t centis, int atoms = 0, int flowers = 0,
+                     int fractals = 0);
 
     StoreLocation at_;
     std::unique_ptr<Store> store_;

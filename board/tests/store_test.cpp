@@ -57,6 +57,7 @@ TEST_P(StoreTest, ClaimsTakeTheOldestAndOnlyTheHolderWritesTheVerdict) {
     ASSERT_TRUE(first.has_value());
     EXPECT_EQ(first->id, a);
     EXPECT_EQ(std::string(first->replay.begin(), first->replay.end()), "flight 1");
+    EXPECT_EQ(first->receivedMs, 1001) << "a claim carries when its flight came in";
     auto second = store_->ClaimOldestWaiting("two", 150, 250);
     EXPECT_EQ(second->id, b) << "a claimed flight is not claimed again while its lease runs";
     EXPECT_FALSE(store_->ClaimOldestWaiting("two", 150, 250).has_value());
@@ -92,11 +93,86 @@ TEST_P(StoreTest, RemoveTakesTheFlightOffTheBoard) {
     Post("a", "", 1);
     int64_t id = VerifyNext(800, 0, 0, 0);
     EXPECT_TRUE(store_->ExactReplay(id).has_value());
-    EXPECT_EQ(store_->Board(0, 10).size(), 1u);
+    EXPECT_EQ(store_->Board(kAllTime, 0, 10).size(), 1u);
     EXPECT_TRUE(store_->Remove(id));
     EXPECT_FALSE(store_->Remove(id));
-    EXPECT_TRUE(store_->Board(0, 10).empty());
+    EXPECT_TRUE(store_->Board(kAllTime, 0, 10).empty());
     EXPECT_FALSE(store_->Status(id).has_value());
+}
+
+// Flights of two days and all-time flights in one store: each board lists its own flights
+// only, one row a name at its best, with its own ranks and counts, and a removal moves
+// only its own board.
+TEST_P(StoreTest, EachDayHasABoardOfItsOwn) {
+    const int64_t dayA = 20261201, dayB = 20261202;
+    const int64_t ada900 = Fly("Ada", 900), bob800 = Fly("Bob", 800), ada950 = Fly("Ada", 950);
+    const int64_t ada500 = FlyOnDay(dayA, "Ada", 500), cy700 = FlyOnDay(dayA, "Cy", 700);
+    const int64_t ada600 = FlyOnDay(dayA, "Ada", 600), bob400 = FlyOnDay(dayA, "Bob", 400);
+    const int64_t bob300 = FlyOnDay(dayB, "Bob", 300), bob350 = FlyOnDay(dayB, "Bob", 350);
+    auto ids = [](const std::vector<Entry>& rows) {
+        std::vector<int64_t> out;
+        for (const Entry& e : rows) out.push_back(e.id);
+        return out;
+    };
+    auto ranks = [](const std::vector<Entry>& rows) {
+        std::vector<int64_t> out;
+        for (const Entry& e : rows) out.push_back(e.rank);
+        return out;
+    };
+    struct Board {
+        const char* what;
+        int64_t day;
+        std::vector<int64_t> rows;
+        int64_t players, exact;
+    };
+    auto expectBoards = [&](const std::vector<Board>& boards, const char* when) {
+        for (const Board& b : boards) {
+            const std::vector<Entry> rows = store_->Board(b.day, 0, 100);
+            EXPECT_EQ(ids(rows), b.rows) << b.what << ", " << when;
+            std::vector<int64_t> oneToN;
+            for (size_t i = 1; i <= b.rows.size(); ++i) oneToN.push_back(int64_t(i));
+            EXPECT_EQ(ranks(rows), oneToN) << b.what << "'s ranks, " << when;
+            EXPECT_EQ(store_->Counts(b.day).players, b.players) << b.what << "'s players, " << when;
+            EXPECT_EQ(store_->Counts(b.day).exact, b.exact) << b.what << "'s flights, " << when;
+        }
+    };
+    expectBoards({{"the all-time board", kAllTime, {ada950, bob800}, 2, 3},
+                  {"day A", dayA, {cy700, ada600, bob400}, 3, 4},
+                  {"day B", dayB, {bob350}, 1, 2},
+                  {"a day without flights", 20261203, {}, 0, 0}},
+                 "after the flights");
+    EXPECT_EQ(ids(store_->Board(dayA, 1, 10)), (std::vector<int64_t>{ada600, bob400})) << "a day's page from its second row";
+    EXPECT_EQ(ranks(store_->Board(dayA, 1, 10)), (std::vector<int64_t>{2, 3}));
+
+    struct Status {
+        int64_t id, day, rank, players;
+        bool best;
+    } statuses[] = {
+        {ada950, kAllTime, 1, 2, true}, {ada900, kAllTime, 1, 2, false}, {bob800, kAllTime, 2, 2, true},
+        {ada600, dayA, 2, 3, true},     {ada500, dayA, 2, 3, false},     {cy700, dayA, 1, 3, true},
+        {bob400, dayA, 3, 3, true},     {bob350, dayB, 1, 1, true},      {bob300, dayB, 1, 1, false},
+    };
+    for (const Status& want : statuses) {
+        auto st = store_->Status(want.id);
+        ASSERT_TRUE(st.has_value());
+        EXPECT_EQ(st->day, want.day) << "flight " << want.id;
+        EXPECT_EQ(st->entry.rank, want.rank) << "flight " << want.id << "'s rank on its own board";
+        EXPECT_EQ(st->players, want.players) << "flight " << want.id << "'s board's players";
+        EXPECT_EQ(st->best, want.best) << "flight " << want.id;
+    }
+    EXPECT_EQ(ids(store_->NameEntries(kAllTime, "Ada", 10)), (std::vector<int64_t>{ada950, ada900}));
+    EXPECT_EQ(ids(store_->NameEntries(dayA, "Ada", 10)), (std::vector<int64_t>{ada600, ada500}));
+    EXPECT_EQ(ranks(store_->NameEntries(dayA, "Ada", 10)), (std::vector<int64_t>{2, 2}));
+    EXPECT_TRUE(store_->NameEntries(dayB, "Ada", 10).empty()) << "Ada flew nothing on day B";
+
+    // A removed best gives way to the name's next flight of the same day, and no other.
+    EXPECT_TRUE(store_->Remove(ada600));
+    EXPECT_TRUE(store_->Remove(bob350));
+    EXPECT_TRUE(store_->Remove(bob300));
+    expectBoards({{"the all-time board", kAllTime, {ada950, bob800}, 2, 3},
+                  {"day A", dayA, {cy700, ada500, bob400}, 3, 3},
+                  {"day B", dayB, {}, 0, 0}},
+                 "after the removals");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, StoreTest, ::testing::Values("sqlite", "postgres"));
