@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Two players race today's flight on the real board, each in a folder of their own:
-#   1. Ada, with a board set, flies today's flight (--day) to its game over: a new best of
+#   1. Ada, with a board set, flies today's flight (--day), steered, to its game over: a new best of
 #      the day's table, sent to the board, which re-flies it and ranks it on today's board;
 #      the game says "TODAY #1 of 1", and the board's day holds her, its all-time board
 #      nothing;
@@ -42,8 +42,21 @@ end_game() {
 [ "$(date -u +%H%M)" == "2359" ] && sleep 61
 today="$(date -u +%Y-%m-%d)"
 
-# --- 1. Ada flies today's flight
+# own_flight N: the file of the game's N-th flight's recording; flying N: it holds 20 frames.
+own_flight() { ls "$E2E_WORK" | grep -E "^flight-[0-9]{8}-[0-9]{6}-$E2E_GPID-$1\.orvr$" | head -1; }
+flying() {
+  local f
+  f="$(own_flight "$1")"
+  [ -n "$f" ] && e2e_has_frames "$E2E_WORK/$f" 20
+}
+
+# --- 1. Ada flies today's flight, steered into a few catches: a flight left to itself
+# catches nothing and is over in seconds, as Bob's first will be, so that hers is the day's
+# best whatever the frames' timing.
 e2e_start_game --board "$board" --name "Ada L" --day
+e2e_wait_log "Rendering !" 30 || e2e_fail "Ada: the game did not reach 'Rendering !'"
+e2e_poll 60 flying 1 || e2e_fail "Ada's flight is not being recorded"
+e2e_move "$E2E_WORK/$(own_flight 1)" 14 10
 fly_to_results "Ada"
 e2e_poll 90 said "orvendale: world board: TODAY #1 of 1" ||
   { cat "$E2E_WORK/stderr.txt" "$board_dir/log"; e2e_fail "Ada's day flight was not ranked first of one on today's board"; }
@@ -60,9 +73,10 @@ assert a["total"] == 0, "the all-time board holds a day'"'"'s flight: %s" % sys.
 ' "$day_json" "$(get /api/board)" || e2e_fail "the boards do not hold Ada's flight where it belongs"
 
 # --- 2. Bob, on a machine of his own, races her
+# Ada's folder goes at the end; Bob's is the scratch folder now (kept with E2E_KEEP=1).
 E2E_REMOVE+=("$E2E_WORK")
-e2e_owned_folder bob
-E2E_WORK="$E2E_FOLDER"
+E2E_WORK="$(mktemp -d /tmp/orvendale-e2e.XXXXXX)"
+echo "$$" >"$E2E_WORK/.owner"
 cp -r "$E2E_DATA"/. "$E2E_WORK"/
 rm -f "$E2E_WORK/Engine.log"
 e2e_start_game --board "$board" --name "Bob" --day
@@ -77,11 +91,10 @@ e2e_poll 30 said "orvendale: world board: the next flight races Ada L's " ||
 e2e_key space
 e2e_poll 30 printed "flies beside you as a ghost (Ada L " ||
   { cat "$E2E_WORK/stdout.txt" "$E2E_WORK/stderr.txt"; e2e_fail "Bob's next flight has no ghost of Ada's"; }
-# Steered off her line, so that the picture (racing.png, kept with E2E_KEEP=1) shows her
+# Steered the other way, so that the picture (racing.png, kept with E2E_KEEP=1) shows her
 # ship beside his rather than under it.
-ghost_flight() { ls "$E2E_WORK" | grep -E "^flight-[0-9]{8}-[0-9]{6}-$E2E_GPID-2\.orvr$" | head -1; }
-e2e_poll 30 ghost_flight || e2e_fail "Bob's flight with the ghost is not being recorded"
-e2e_move "$E2E_WORK/$(ghost_flight)" 14 10 && e2e_screenshot "$E2E_WORK/racing.png"
+e2e_poll 60 flying 2 || e2e_fail "Bob's flight with the ghost is not being recorded"
+e2e_move "$E2E_WORK/$(own_flight 2)" -14 4 && e2e_screenshot "$E2E_WORK/racing.png"
 fly_to_results "Bob's flight with the ghost"
 end_game
 day="$(python3 - "$E2E_WORK/last_flight.orvr" <<'PY'
