@@ -23,8 +23,9 @@ std::string g_label;  // "NAME 12.34", or the time alone
 // ship's own violet would vanish in their glow. The label in the same blue, lighter.
 const float kGhostColour[3] = {0.22f, 0.33f, 0.5f};
 const float kLabelColour[3] = {0.55f, 0.75f, 1.0f};
-// The label sits this far below the ghost's ship, in the view's height of 2.
-const float kLabelDrop = 0.09f;
+// The label sits this far below the ghost's ship, in the view's height of 2: under its hull,
+// where the ship's own lines do not cross it.
+const float kLabelDrop = 0.17f;
 const float kLabelScale = 0.32f;
 
 }  // namespace
