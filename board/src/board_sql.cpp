@@ -13,9 +13,9 @@ const char kShifts[] =
 
 // Players ranking above the flight `f` on its own board (its position's prefix, then the
 // same time's bests above it). `f.before` is its rank tree position less one; each node
-// of its prefix is looked up by its whole key (day, node). PostgreSQL is given a lookup
-// a node, which it cannot run otherwise; SQLite runs the list of nodes as lookups by key
-// itself, and faster (the store's bench measured both).
+// of its prefix is looked up by its whole key (day, node). PostgreSQL is given one
+// lookup a node (given the list, it reads the day's whole tree); SQLite turns the list
+// into lookups by key itself, and runs it faster (the store's bench measured both).
 std::string Above(SqlDialect dialect) {
     const std::string prefix =
         dialect == SqlDialect::Postgres
