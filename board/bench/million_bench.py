@@ -3,9 +3,11 @@ and on a private PostgreSQL:
   1. a board of FLIGHTS exact flights by NAMES names (1,000,000 by 200,000 unless told),
      written by orvendale-board-store-bench as a first-version board and brought to the
      current schema by the store's own start-up upgrade (every flight shares the same 200
-     replay bytes, each with its own hash); the time of each is printed;
+     replay bytes, each with its own hash), then a day's board beside it (FLIGHTS/50
+     flights of the day by NAMES/20 names, through the store); the time of each is printed;
   2. each read timed inside the store, without HTTP (the server's own time): a flight's
-     status, a name's view, the first page, a random page, the board's size;
+     status, a name's view, the first page, a random page, the board's size; on the
+     all-time board and on the day's;
   3. each read through the real server by wrk (2 threads, 16 connections, 10 s, random
      flights, names and pages over the whole board; random_reads.lua): reads a second and
      wrk's latency percentiles;

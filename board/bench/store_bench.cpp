@@ -4,8 +4,10 @@
 //       flights are written as a first-version board holds them (one SQL statement; every
 //       flight shares the same 200 replay bytes, each with its own hash), then the store
 //       opens it and its start-up upgrade builds the bests, the rank tree and the counts;
+//       then a day's board beside it, FLIGHTS/50 flights of the day by NAMES/20 names,
+//       posted, claimed and given their verdicts through the store;
 //   reads LOCATION N             N of each read, timed in the process (the server's time
-//       without HTTP): p50, p99, max;
+//       without HTTP): p50, p99, max; on the all-time board, then on the day's;
 //   writes LOCATION N            N flights posted, claimed and given their verdict through
 //       the store, each name's best moving up for a third of them: p50, p99, max of each.
 // LOCATION: a folder (SQLite) or a postgresql:// address.
@@ -37,6 +39,8 @@ std::unique_ptr<Store> Open(const std::string& at) {
 }
 
 const char kToken[] = "bench-token";
+// The day whose board the bench fills beside the all-time one.
+const int64_t kBenchDay = 20261213;
 
 // The flights' values, the same on both engines: times from 10 s to 10 min, catches spread.
 std::string FlightsSelect(const std::string& i, const std::string& names, bool postgres) {
@@ -129,27 +133,71 @@ Timing Time(F f) {
     return {std::chrono::duration<double, std::micro>(Clock::now() - t).count(), ThreadCpuMicroseconds() - c};
 }
 
-void Reads(const std::string& at, int n) {
-    auto store = Open(at);
-    const BoardCounts counts = store->Counts(kAllTime);
-    std::printf("board: %lld players, %lld exact flights\n", (long long)counts.players, (long long)counts.exact);
+// The day's board: `flights` flights of the day by `names` names, through the store as
+// the server writes them (post, claim, verdict), with times and catches spread as the
+// all-time board's.
+void FillDay(Store& store, long flights, long names) {
+    std::mt19937_64 random(13);
+    for (long i = 0; i < flights; ++i) {
+        Submission s;
+        s.name = "pilot" + std::to_string(i % names);
+        s.token = kToken;
+        s.newToken = kToken;
+        const std::string bytes = "bench day flight " + std::to_string(i);
+        s.replay.assign(bytes.begin(), bytes.end());
+        s.replaySha256 = Sha256Hex(bytes.data(), bytes.size());
+        s.day = kBenchDay;
+        s.nowMs = 1797120000000 + i;
+        s.maxWaiting = 1000;
+        if (store.Submit(s).outcome != SubmitOutcome::Accepted) throw std::runtime_error("a day's post was refused");
+        std::optional<Claim> c = store.ClaimOldestWaiting("bench", 0, 1);
+        if (!c) throw std::runtime_error("no day's flight to claim");
+        Verdict v;
+        v.exact = true;
+        v.centiseconds = 1000 + int64_t(random() % 59000);
+        v.atoms = int(random() % 20);
+        v.flowers = int(random() % 15);
+        if (!store.WriteVerdict(c->id, "bench", v, 1)) throw std::runtime_error("a day's verdict was not written");
+    }
+}
+
+// N of each read of the board of `day`, whose flights' ids run from `firstId` on.
+void ReadsOf(Store& store, int64_t day, int64_t firstId, const char* board, int n) {
+    const BoardCounts counts = store.Counts(day);
+    std::printf("%s: %lld players, %lld exact flights\n", board, (long long)counts.players, (long long)counts.exact);
+    if (counts.exact == 0) return;
     std::mt19937_64 random(12);
     std::vector<Timing> status, name, first, deep, size;
     for (int i = 0; i < n; ++i) {
-        const int64_t id = int64_t(random() % uint64_t(counts.exact)) + 1;
-        status.push_back(Time([&] { store->Status(id); }));
+        const int64_t id = firstId + int64_t(random() % uint64_t(counts.exact));
+        status.push_back(Time([&] { store.Status(id); }));
         const std::string who = "pilot" + std::to_string(random() % uint64_t(counts.players));
-        name.push_back(Time([&] { store->NameEntries(kAllTime, who, 100); }));
-        first.push_back(Time([&] { store->Board(kAllTime, 0, 100); }));
+        name.push_back(Time([&] { store.NameEntries(day, who, 100); }));
+        first.push_back(Time([&] { store.Board(day, 0, 100); }));
         const int64_t page = int64_t(random() % uint64_t((counts.players + 99) / 100));
-        deep.push_back(Time([&] { store->Board(kAllTime, page * 100, 100); }));
-        size.push_back(Time([&] { store->Counts(kAllTime); }));
+        deep.push_back(Time([&] { store.Board(day, page * 100, 100); }));
+        size.push_back(Time([&] { store.Counts(day); }));
     }
-    Report("a flight's status", status);
-    Report("a name's view (its flights)", name);
-    Report("the first page (100 rows)", first);
-    Report("any page (100 rows)", deep);
-    Report("the board's size", size);
+    const std::string on = day == kAllTime ? "" : ", the day's";
+    Report(("a flight's status" + on).c_str(), status);
+    Report(("a name's view" + on).c_str(), name);
+    Report(("the first page" + on).c_str(), first);
+    Report(("any page" + on).c_str(), deep);
+    Report(("the board's size" + on).c_str(), size);
+}
+
+void Reads(const std::string& at, int n) {
+    auto store = Open(at);
+    const int64_t allTime = store->Counts(kAllTime).exact;
+    ReadsOf(*store, kAllTime, 1, "board", n);
+    // The day's flights came in after all the all-time ones.
+    ReadsOf(*store, kBenchDay, allTime + 1, "the day's board", n);
+    // Each day's flight's status says its own day's rank.
+    for (const Entry& e : store->Board(kBenchDay, 0, 50)) {
+        auto st = store->Status(e.id);
+        if (!st || st->day != kBenchDay || st->entry.rank != e.rank || !st->best)
+            throw std::runtime_error("the day's row " + std::to_string(e.rank) + ": its status disagrees");
+    }
 }
 
 void Writes(const std::string& at, int n) {
@@ -223,6 +271,11 @@ int main(int argc, char** argv) {
             const BoardCounts counts = store->Counts(kAllTime);
             std::printf("upgraded at open in %.1f s: %lld players, %lld exact flights\n", Seconds(t),
                         (long long)counts.players, (long long)counts.exact);
+            t = Clock::now();
+            FillDay(*store, std::max(1L, std::stol(argv[3]) / 50), std::max(1L, std::stol(argv[4]) / 20));
+            const BoardCounts day = store->Counts(kBenchDay);
+            std::printf("the day's board through the store in %.1f s: %lld players, %lld exact flights\n",
+                        Seconds(t), (long long)day.players, (long long)day.exact);
         } else if (mode == "reads") {
             Reads(at, std::stoi(argv[3]));
         } else if (mode == "writes") {

@@ -13,35 +13,51 @@ const char kShifts[] =
 
 // Players ranking above the flight `f` on its own board (its position's prefix, then the
 // same time's bests above it). `f.before` is its rank tree position less one; each node
-// of its prefix is looked up by its whole key (day, node).
-const char kAbove[] =
-    "(SELECT COALESCE(SUM((SELECT t.players FROM rank_tree t WHERE t.day = f.day AND "
-    "t.node = (f.before >> s) << s)), 0) FROM shifts WHERE ((f.before >> s) & 1) = 1) + "
-    "(SELECT COUNT(*) FROM bests o WHERE o.day = f.day AND o.centiseconds = f.centiseconds AND "
-    "(o.caught > f.caught OR (o.caught = f.caught AND o.flight_id < f.id)))";
+// of its prefix is looked up by its whole key (day, node). PostgreSQL is given one
+// lookup a node (given the list, it reads the day's whole tree); SQLite turns the list
+// into lookups by key itself, and runs it faster (the store's bench measured both).
+std::string Above(SqlDialect dialect) {
+    const std::string prefix =
+        dialect == SqlDialect::Postgres
+            ? "(SELECT COALESCE(SUM((SELECT t.players FROM rank_tree t WHERE t.day = f.day AND "
+              "t.node = (f.before >> s) << s)), 0) FROM shifts WHERE ((f.before >> s) & 1) = 1)"
+            : "(SELECT COALESCE(SUM(t.players), 0) FROM rank_tree t WHERE t.day = f.day AND t.node IN "
+              "(SELECT (f.before >> s) << s FROM shifts WHERE ((f.before >> s) & 1) = 1))";
+    return prefix +
+           " + (SELECT COUNT(*) FROM bests o WHERE o.day = f.day AND o.centiseconds = f.centiseconds AND "
+           "(o.caught > f.caught OR (o.caught = f.caught AND o.flight_id < f.id)))";
+}
 
 const char kFlightColumns[] =
     "id, name, centiseconds, atoms, flowers, fractals, received_ms, state, reason, caught, day, "
     "2147483647 - LEAST(centiseconds, 2147483647) AS before";
 
-BoardSql Make() {
+BoardSql Make(SqlDialect dialect) {
     BoardSql q;
+    const std::string above = Above(dialect);
     const std::string entry = "f.id, f.name, f.centiseconds, f.atoms, f.flowers, f.fractals, f.received_ms";
     q.status = std::string("WITH ") + kShifts + ", f AS (SELECT " + kFlightColumns +
                " FROM flights WHERE id = ?1) SELECT " + entry + ", f.state, f.reason, CASE WHEN f.state = 'exact' THEN " +
-               kAbove + " ELSE 0 END, COALESCE((SELECT b.flight_id FROM bests b WHERE b.day = f.day AND b.name = f.name), 0), "
+               above + " ELSE 0 END, COALESCE((SELECT b.flight_id FROM bests b WHERE b.day = f.day AND b.name = f.name), 0), "
                "COALESCE((SELECT c.players FROM board_counts c WHERE c.day = f.day), 0), f.day FROM f";
     q.nameEntries = std::string("WITH ") + kShifts + ", f AS (SELECT " + kFlightColumns +
                     " FROM flights WHERE name = ?1 AND day = ?3 AND state = 'exact' "
-                    "ORDER BY centiseconds DESC, caught DESC, id LIMIT ?2) SELECT " + entry + ", " + kAbove +
+                    "ORDER BY centiseconds DESC, caught DESC, id LIMIT ?2) SELECT " + entry + ", " + above +
                     ", COALESCE((SELECT b.flight_id FROM bests b WHERE b.day = ?3 AND b.name = ?1), 0) FROM f";
     // The Fenwick tree's descent finds the page's first row: from the top node down, step
     // past each node holding fewer players than are still to go. Its position bounds the
     // time flown, and the rows of that same time before it are skipped (a few, not the
     // board). A page past the end has no position inside the tree, and no rows. Each step
-    // carries the players of the node it looks at next (`n`), read by the node's whole
-    // key: one lookup a step, never a run through the day's tree.
-    auto descent = [](const std::string& day) {
+    // reads one node by its whole key (day, node): SQLite joins it; PostgreSQL, which
+    // would read the day's whole tree for the join, is given the node to look up, each
+    // step carrying the players of the node it looks at next (`n`).
+    auto descent = [dialect](const std::string& day) {
+        if (dialect == SqlDialect::Sqlite)
+            return "WITH RECURSIVE d(pos, k, step) AS (SELECT CAST(0 AS BIGINT), CAST(?1 AS BIGINT), "
+                   "CAST(1073741824 AS BIGINT) UNION ALL SELECT CASE WHEN COALESCE(t.players, 0) < d.k "
+                   "THEN d.pos + d.step ELSE d.pos END, CASE WHEN COALESCE(t.players, 0) < d.k THEN "
+                   "d.k - COALESCE(t.players, 0) ELSE d.k END, d.step / 2 FROM d LEFT JOIN rank_tree t "
+                   "ON t.day = " + day + " AND t.node = d.pos + d.step WHERE d.step > 0)";
         auto players = [&day](const std::string& node) {
             return "COALESCE((SELECT t.players FROM rank_tree t WHERE t.day = " + day + " AND t.node = " + node +
                    "), 0)";
@@ -82,8 +98,8 @@ BoardSql ForSqlite(BoardSql q) {
 }  // namespace
 
 const BoardSql& BoardQueries(SqlDialect dialect) {
-    static const BoardSql sqlite = ForSqlite(Make());
-    static const BoardSql postgres = ForPostgres(Make());
+    static const BoardSql sqlite = ForSqlite(Make(SqlDialect::Sqlite));
+    static const BoardSql postgres = ForPostgres(Make(SqlDialect::Postgres));
     return dialect == SqlDialect::Sqlite ? sqlite : postgres;
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <fstream>
 #include <iterator>
 
@@ -70,11 +72,12 @@ TEST(VerifyFlight, ADaysFlightIsJudgedOnItsDateFromTheHeaderWithoutACheck) {
         {"a date not of the calendar", flight(20261232, states.main, states.kinds), start + hour, kNotTheDays},
         {"the wrong states after the day too", flight(date, 0, 0), start + 40 * hour, kNotTheDays},
     };
+    char scratch[] = "/tmp/board-verifier-test.XXXXXX";
+    ASSERT_NE(mkdtemp(scratch), nullptr);
     for (const Case& c : cases) {
         ReplayHeader h;
         ASSERT_EQ(ReadReplayHeader(c.replay.data(), c.replay.size(), &h), HeaderResult::Ok) << c.what;
-        Verdict v = VerifyFlight(Config("/nonexistent/check", "/tmp/board-verifier-test"), h.dataHash, c.replay,
-                                 c.receivedMs, nullptr);
+        Verdict v = VerifyFlight(Config("/nonexistent/check", scratch), h.dataHash, c.replay, c.receivedMs, nullptr);
         EXPECT_FALSE(v.exact) << c.what;
         const bool judged = v.reason == kNotTheDays || v.reason == kClosed;
         EXPECT_EQ(judged ? v.reason : std::string(kChecked), c.verdict) << c.what << ": " << v.reason;
@@ -82,6 +85,7 @@ TEST(VerifyFlight, ADaysFlightIsJudgedOnItsDateFromTheHeaderWithoutACheck) {
             EXPECT_FALSE(v.retry) << c.what;
         }
     }
+    RemoveFolder(scratch);
 }
 
 TEST(VerifyFlight, WhenTheBoardCannotRunTheCheckTheFlightWaitsAgain) {

@@ -77,7 +77,7 @@ os.makedirs(os.path.join(root, "web"))
 site = make_site(os.path.join(root, "web"))
 boards = [start_board(program, os.path.join(root, "data%d" % n), site, check, game_data,
                       ["--no-rate-limit", "--database", database]) for n in (1, 2)]
-expect(sql("SELECT MAX(version) FROM schema_version") == "2", "the schema's version is not recorded")
+expect(sql("SELECT MAX(version) FROM schema_version") == "3", "the schema's version is not recorded")
 
 # Fifty different files: the three kept flights and 47 cut off at different lengths.
 real = [read(os.path.join(FIXTURES, "flight_%d.orvr" % n)) for n in (1, 2, 3)]
