@@ -17,7 +17,7 @@ namespace {
 
 const char* const kKeys[] = {"n_Width",   "n_Height",    "n_Window", "n_Sound",
                              "n_Volume",  "n_Sensitivity", "n_InvertY", "x",
-                             "s_BoardHost", "s_BoardName"};
+                             "s_BoardHost", "s_BoardName", "n_Ghost"};
 const int kKeyCount = (int)(sizeof(kKeys) / sizeof(kKeys[0]));
 
 // Strings a player's name or a board's host could be, the awkward ones among them.
