@@ -27,9 +27,11 @@ board="http://127.0.0.1:$(sed -n 's|.*listening on http://127.0.0.1:\([0-9]*\)/.
 get() { python3 -c 'import sys, urllib.request; print(urllib.request.urlopen(sys.argv[1], timeout=5).read().decode())' "$board$1"; }
 said() { grep -qF -- "$1" "$E2E_WORK/stderr.txt"; }
 printed() { grep -qF -- "$1" "$E2E_WORK/stdout.txt"; }
+# A steered flight catches its way to two minutes of flight time or more, and a busy
+# machine's slower frames stretch that further: its box is waited for accordingly.
 fly_to_results() {
   e2e_wait_log "Rendering !" 30 || e2e_fail "$1: the game did not reach 'Rendering !'"
-  e2e_wait_box "Game Over" 120 || e2e_fail "$1: no Game Over box"
+  e2e_wait_box "Game Over" 300 || e2e_fail "$1: no Game Over box"
   e2e_close_box "Game Over" Return
 }
 end_game() {
