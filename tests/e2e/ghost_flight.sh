@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A flight flown with a ghost beside it (--ghost FILE, a kept flight's own recording) is
 # the same game: its recording checks exact by the rules alone with the ghost's file there
-# and with it gone. A ghost that cannot fly (a damaged file) costs one line on the
+# and with it gone, also when the options turned the ghost off in the middle of it. A ghost that cannot fly (a damaged file) costs one line on the
 # terminal, and the flight plays without it.
 source "$(dirname "$0")/lib/common.bash"
 e2e_init "$@"
@@ -35,7 +35,16 @@ echo "--- a flight flown to its game over with a ghost beside it, steered"
 e2e_start_game --ghost ghost.orvr
 e2e_wait_log "Rendering !" 30 || e2e_fail "with a ghost the game did not reach 'Rendering !'"
 e2e_poll 60 flying 20 || e2e_fail "with a ghost the flight did not fly"
-e2e_move "$E2E_WORK/$(own_flight)" 10 8
+flight="$E2E_WORK/$(own_flight)"
+e2e_move "$flight" 10 8
+# In the pause, the options' G turns the ghost off: drawing only, kept in Settings.ini, and
+# the flight's recording, which holds the press, still checks exact.
+e2e_key_recorded "$flight" p 80 30 || e2e_fail "the game did not take P"
+e2e_key_recorded "$flight" o 79 30 || e2e_fail "the game did not take O"
+e2e_key_recorded "$flight" g 71 30 || e2e_fail "the options did not take G"
+e2e_key_recorded "$flight" Escape 27 30 || e2e_fail "the options did not take Escape"
+e2e_key_recorded "$flight" p 80 30 || e2e_fail "the game did not take P to fly on"
+grep -qx "n_Ghost = 0;" "$E2E_WORK/Settings.ini" || e2e_fail "G on the options did not keep the ghost off: $(cat "$E2E_WORK/Settings.ini")"
 e2e_wait_box "Game Over" 120 || e2e_fail "the flight with a ghost came to no Game Over box"
 e2e_close_box "Game Over" Return
 e2e_key Escape
