@@ -58,14 +58,15 @@ std::string Joined(const std::vector<std::string>& list) {
 
 // One start of the game with the board `board`: its sender sends what waits in `folder`.
 // Ends the game once `done` holds (and a moment more, time for anything it should not do)
-// or after ten seconds; says whether `done` held.
+// or after forty seconds (past the exchange's own deadlines, 5 s to connect and 15 s to
+// send and to receive, on a busy machine); says whether `done` held.
 bool StartGame(const BoardSettings& board, const ScratchDir& folder, const std::function<bool()>& done) {
     const pid_t game = fork();
     if (game == 0) {
         StartBoardSender(board, folder.Path() + "/");
         for (;;) pause();
     }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(40);
     bool held = false;
     while (!(held = done()) && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));

@@ -49,7 +49,9 @@ Raced RaceFrom(int port, const ScratchDir& folder) {
         board.name = "Bea";
         StartBoardSender(board, folder.Path() + "/");
         if (!FetchWorldBest()) _exit(4);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        // Past the exchange's own deadlines (5 s to connect, 15 s to send and to receive),
+        // so that a fetch slowed by a busy machine ends by itself before it is judged.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(40);
         while (BoardBusy() && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         std::string file, name;
