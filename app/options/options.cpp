@@ -163,7 +163,8 @@ void OptionsClick(LPARAM at) {
 void OptionsPadButtons(WORD pressed) {
     if (!g_panel.open) return;
     if (pressed & XINPUT_GAMEPAD_A) Act(MoveOptionsPanel(&g_panel, PanelMove::Toggle));
-    if (pressed & XINPUT_GAMEPAD_Y) Act(MoveOptionsPanel(&g_panel, PanelMove::Ghost));
+    // The right shoulder, as G is RB on the results; Y mutes everywhere.
+    if (pressed & XINPUT_GAMEPAD_RIGHT_SHOULDER) Act(MoveOptionsPanel(&g_panel, PanelMove::Ghost));
     if (pressed & (XINPUT_GAMEPAD_B | XINPUT_GAMEPAD_BACK | XINPUT_GAMEPAD_X)) {
         Act(MoveOptionsPanel(&g_panel, PanelMove::Back));
     } else if (pressed & XINPUT_GAMEPAD_START) {

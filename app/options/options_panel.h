@@ -9,7 +9,7 @@
 
 #include "app/settings/settings_table.h"
 
-// Ghost turns the ghost on or off from wherever the choice is (G, a pad's Y).
+// Ghost turns the ghost on or off from wherever the choice is (G, a pad's right shoulder).
 enum class PanelMove { Up, Down, Left, Right, Toggle, Back, Ghost };
 
 struct WindowSize {

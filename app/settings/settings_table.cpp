@@ -26,7 +26,7 @@ const SettingInfo kInfo[kSettingCount] = {
      "on: pushing up steers down", "1: pushing up steers down"},
     // Drawing only: a ghost is never part of the rules, so a replay needs nothing of it.
     {Setting::Ghost, "n_Ghost", 0, 1, 1, Shown::OnOff, false, false, "GHOST",
-     "G (PAD: Y): a raced flight flies beside yours", "1: a raced flight's ghost flies beside yours, 0: none"},
+     "G (PAD: RB): a raced flight flies beside yours", "1: a raced flight's ghost flies beside yours, 0: none"},
 };
 
 }  // namespace

@@ -12,7 +12,10 @@
 #include <sstream>
 #include <string>
 
+#include <xinput.h>
+
 #include "app/flight/flight.h"
+#include "app/input/pad_buttons.h"
 #include "app/input/window_proc.h"
 #include "app/options/options.h"
 #include "app/shell/shell.h"
@@ -96,6 +99,22 @@ TEST_F(OptionsKeysTest, AChangeTakesEffectAtOnceAndIsKept) {
     Key('P');
     EXPECT_FALSE(OptionsOpen()) << "P closes the panel";
     EXPECT_EQ(game.paused, 0) << "and flies on";
+}
+
+// G on the panel (a pad's right shoulder, as G is on the results) turns the ghost over and
+// keeps it; the pad's Y mutes there as everywhere, and leaves the ghost alone.
+TEST_F(OptionsKeysTest, GAndThePadsRightShoulderTurnTheGhostOverAndYOnlyMutes) {
+    Key('P');
+    Key('O');
+    Key('G');
+    EXPECT_EQ(playerSettings.Get(Setting::Ghost), 0) << "G on the panel did not turn the ghost off";
+    EXPECT_NE(Settings().find("\nn_Ghost = 0;\n"), std::string::npos) << Settings();
+    PressPadButtons(nullptr, XINPUT_GAMEPAD_RIGHT_SHOULDER);
+    EXPECT_EQ(playerSettings.Get(Setting::Ghost), 1) << "the pad's right shoulder did not turn the ghost on";
+    PressPadButtons(nullptr, XINPUT_GAMEPAD_Y);
+    EXPECT_EQ(playerSettings.Get(Setting::Ghost), 1) << "the pad's Y, which mutes, turned the ghost over too";
+    PressPadButtons(nullptr, XINPUT_GAMEPAD_Y);  // the sound back on
+    EXPECT_TRUE(OptionsOpen());
 }
 
 TEST_F(OptionsKeysTest, AClickIsThePanelsAndMovesTheValueTheSideItFalls) {

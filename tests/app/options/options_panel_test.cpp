@@ -136,7 +136,7 @@ TEST(OptionsPanel, AClickChoosesTheLineAndStepsTheValueTheSideItFalls) {
 }
 
 // The ghost's line stands under "back", out of the arrows' way: a recording made before it
-// replays its presses onto the same lines. G (a pad's Y) and a click turn it over.
+// replays its presses onto the same lines. G (a pad's right shoulder) and a click turn it over.
 TEST(OptionsPanel, TheGhostTurnsOverFromAnywhereAndTheArrowsNeverChooseIt) {
     struct Case {
         const char* what;
