@@ -1,38 +1,26 @@
 // What the HTTP side shares: the store, the verifier to wake, the rate limiter, the site
-// folder, and a short-lived cache of the board's pages (the board is read far more often
-// than it changes; a second's delay is invisible beside a check's).
+// folder, and short-lived caches of what the board's pages are made of.
 #pragma once
 
 #include <chrono>
-#include <functional>
-#include <map>
-#include <mutex>
 #include <string>
+#include <vector>
 
 #include "rate_limiter.h"
+#include "short_lived_cache.h"
 #include "store.h"
 #include "verifier.h"
 
 namespace board {
 
-class PageCache {
-  public:
-    explicit PageCache(std::chrono::milliseconds ttl) : ttl_(ttl) {}
-    // The page under `key`, made by `make` when it is older than the time to live. While
-    // one request makes a page anew, the others take the one it replaces (a moment older)
-    // rather than all making it at once the moment it expires.
-    std::string Get(const std::string& key, const std::function<std::string()>& make);
-
-  private:
-    struct Page {
-        std::chrono::steady_clock::time_point made;
-        std::string text;
-        bool making = false;
-        bool made_once = false;
-    };
-    std::chrono::milliseconds ttl_;
-    std::mutex mutex_;
-    std::map<std::string, Page> pages_;
+// The board's short-lived caches: whole pages by their query; under them, the parts a
+// name's view shares with the page it stands on (the page's rows, the board's size), so
+// that a view of one of thousands of names reads the store once, for the name's rows.
+struct BoardCaches {
+    explicit BoardCaches(std::chrono::milliseconds ttl) : pages(ttl), rows(ttl), counts(ttl) {}
+    ShortLivedCache<std::string> pages;
+    ShortLivedCache<std::vector<Entry>> rows;
+    ShortLivedCache<BoardCounts> counts;
 };
 
 struct App {
@@ -42,7 +30,7 @@ struct App {
     bool rateLimit = true;
     bool behindProxy = false;
     RateLimiter limiter;
-    PageCache cache;
+    BoardCaches cache;
     int port = 0;  // the port the board listens on
     int64_t maxWaiting = 0;  // the verification queue's bound
 };

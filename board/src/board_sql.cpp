@@ -14,8 +14,10 @@ const char kShifts[] =
 // Players ranking above the flight `f` on its own board (its position's prefix, then the
 // same time's bests above it). `f.before` is its rank tree position less one; each node
 // of its prefix is looked up by its whole key (day, node). PostgreSQL is given one
-// lookup a node (given the list, it reads the day's whole tree); SQLite turns the list
-// into lookups by key itself, and runs it faster (the store's bench measured both).
+// lookup a node (given the list, it may read the day's whole tree: as a subquery it
+// joins it, and as an array a tree still small is filtered rather than looked up, and
+// that plan is kept); SQLite turns the list into lookups by key itself, and runs it
+// faster (the store's bench measured both).
 std::string Above(SqlDialect dialect) {
     const std::string prefix =
         dialect == SqlDialect::Postgres
@@ -96,6 +98,8 @@ BoardSql ForSqlite(BoardSql q) {
 }
 
 }  // namespace
+
+const char kPostgresSessionSettings[] = "SET plan_cache_mode = force_generic_plan";
 
 const BoardSql& BoardQueries(SqlDialect dialect) {
     static const BoardSql sqlite = ForSqlite(Make(SqlDialect::Sqlite));

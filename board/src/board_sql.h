@@ -35,4 +35,10 @@ struct BoardSql {
 
 const BoardSql& BoardQueries(SqlDialect dialect);
 
+// What each PostgreSQL connection is set to before it reads. Every read is a key lookup
+// whose plan does not depend on the values it is given, yet PostgreSQL plans a prepared
+// statement anew for its values each time unless told otherwise: a third of a status's
+// time went on planning it. The plan tests read the plans made under the same setting.
+extern const char kPostgresSessionSettings[];
+
 }  // namespace board

@@ -77,7 +77,7 @@ int Serve(const Options& o, Store& store) {
     Verifier verifier(store, vc, hash);
     App app{store, &verifier, siteRoot, o.rateLimit, o.behindProxy,
             RateLimiter(limits::kBucketSize, limits::kBucketRefillPerSecond, limits::kMaxTrackedAddresses),
-            PageCache(std::chrono::milliseconds(1000))};
+            BoardCaches(std::chrono::milliseconds(1000))};
     httplib::Server server;
     server.new_task_queue = [] { return new httplib::ThreadPool(limits::kHttpThreads); };
     server.set_payload_max_length(limits::kMaxBodyBytes);

@@ -33,6 +33,10 @@ std::optional<int64_t> DayAsked(const httplib::Request& req) {
     return int64_t(*day);
 }
 
+BoardCounts CountsOf(App& app, int64_t day) {
+    return app.cache.counts.Get(std::to_string(day), [&] { return app.store.Counts(day); });
+}
+
 // The board page asked for: the board of `day`, ?page=N (1 for the best hundred) and
 // ?name=NAME; the all-time board's first page with today's best beside it.
 BoardView View(App& app, const httplib::Request& req, int64_t day, int64_t today) {
@@ -43,11 +47,13 @@ BoardView View(App& app, const httplib::Request& req, int64_t day, int64_t today
         if (!p.empty() && p.size() <= 6 && p.find_first_not_of("0123456789") == std::string::npos)
             v.page = std::max<int64_t>(1, std::min<int64_t>(std::stoll(p), limits::kMaxBoardPage));
     }
-    const BoardCounts counts = app.store.Counts(day);
+    const BoardCounts counts = CountsOf(app, day);
     v.total = counts.players;
     v.flights = counts.exact;
     v.pages = std::max<int64_t>(1, (v.total + limits::kBoardPageRows - 1) / limits::kBoardPageRows);
-    v.rows = app.store.Board(day, (v.page - 1) * limits::kBoardPageRows, limits::kBoardPageRows);
+    v.rows = app.cache.rows.Get(std::to_string(day) + "&" + std::to_string(v.page), [&] {
+        return app.store.Board(day, (v.page - 1) * limits::kBoardPageRows, limits::kBoardPageRows);
+    });
     if (req.has_param("name")) {
         v.name = req.get_param_value("name");
         if (NameProblem(v.name).empty()) {
@@ -61,7 +67,7 @@ BoardView View(App& app, const httplib::Request& req, int64_t day, int64_t today
     if (day == kAllTime && v.page == 1 && today != kAllTime) {
         v.today = today;
         v.todayRows = app.store.Board(today, 0, limits::kTodayRows);
-        v.todayPlayers = app.store.Counts(today).players;
+        v.todayPlayers = CountsOf(app, today).players;
     }
     return v;
 }
@@ -85,7 +91,7 @@ void GetBoardPage(App& app, const httplib::Request& req, httplib::Response& res)
     // The page has no script at all; should a name ever slip through unescaped, the
     // browser still runs nothing of it.
     res.set_header("Content-Security-Policy", "default-src 'none'; style-src 'unsafe-inline'; form-action 'self'");
-    res.set_content(app.cache.Get(CacheKey("html", req, *day, today),
+    res.set_content(app.cache.pages.Get(CacheKey("html", req, *day, today),
                                   [&] { return BoardHtml(View(app, req, *day, today)); }),
                     "text/html; charset=utf-8");
 }
@@ -94,7 +100,7 @@ void GetBoardJson(App& app, const httplib::Request& req, httplib::Response& res)
     const std::optional<int64_t> day = DayAsked(req);
     if (!day) return Json(res, 400, {{"error", kBadDay}});
     // The JSON has no today's part: a client asks /api/day for it.
-    res.set_content(app.cache.Get(CacheKey("json", req, *day, kAllTime),
+    res.set_content(app.cache.pages.Get(CacheKey("json", req, *day, kAllTime),
                                   [&] { return BoardJson(View(app, req, *day, kAllTime)) + "\n"; }),
                     "application/json");
 }
@@ -103,8 +109,8 @@ void GetBoardJson(App& app, const httplib::Request& req, httplib::Response& res)
 // race) and its number of players.
 void GetDay(App& app, const httplib::Request&, httplib::Response& res) {
     const int64_t today = Today();
-    res.set_content(app.cache.Get("day?" + std::to_string(today), [&] {
-        json body = {{"day", DayText(uint32_t(today))}, {"best", nullptr}, {"players", app.store.Counts(today).players}};
+    res.set_content(app.cache.pages.Get("day?" + std::to_string(today), [&] {
+        json body = {{"day", DayText(uint32_t(today))}, {"best", nullptr}, {"players", CountsOf(app, today).players}};
         std::vector<Entry> best = app.store.Board(today, 0, 1);
         if (!best.empty()) body["best"] = best[0].id;
         return body.dump() + "\n";

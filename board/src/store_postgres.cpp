@@ -103,6 +103,10 @@ class Pool {
         }
         try {
             auto c = std::make_unique<pqxx::connection>(conninfo_);
+            {
+                pqxx::nontransaction settings(*c);
+                settings.exec(kPostgresSessionSettings);
+            }
             for (auto& s : kStatements) c->prepare(s[0], s[1]);
             const BoardSql& q = BoardQueries(SqlDialect::Postgres);
             c->prepare("status", q.status);

@@ -24,6 +24,7 @@ std::string Plan(RawDatabase& raw, bool postgres, const std::string& sql, const 
     std::string plan;
     if (postgres) {
         raw.Exec("SET enable_seqscan = off");
+        raw.Exec(kPostgresSessionSettings);
         raw.Exec("DEALLOCATE ALL");
         raw.Exec("PREPARE q AS " + sql);
         for (const auto& row : raw.Rows(std::string("EXPLAIN EXECUTE q") + arguments)) plan += row[0] + "\n";

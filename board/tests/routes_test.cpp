@@ -26,7 +26,7 @@ class Routes : public StoreTest {
     void SetUp() override {
         StoreTest::SetUp();
         app_.reset(new App{*store_, nullptr, "/nonexistent", false, false, RateLimiter(1, 1, 1),
-                           PageCache(std::chrono::hours(1))});
+                           BoardCaches(std::chrono::hours(1))});
         app_->maxWaiting = 1000;
         InstallRoutes(server_, *app_);
         port_ = server_.bind_to_any_port("127.0.0.1");

@@ -1,24 +1,24 @@
-// The page cache: a page is made once while it is fresh; once expired, one request makes
-// it anew while the others are given the page it replaces, not a page each.
+// The short-lived cache: a value is made once while it is fresh; once expired, one request
+// makes it anew while the others are given the value it replaces, not a value each.
 #include <gtest/gtest.h>
 
 #include <future>
 #include <thread>
 
-#include "app.h"
+#include "short_lived_cache.h"
 
 namespace board {
 namespace {
 
-TEST(PageCache, OneRequestRemakesAnExpiredPageWhileTheOthersTakeThePrevious) {
-    PageCache fresh(std::chrono::hours(1));
+TEST(ShortLivedCache, OneRequestRemakesAnExpiredPageWhileTheOthersTakeThePrevious) {
+    ShortLivedCache<std::string> fresh(std::chrono::hours(1));
     int made = 0;
     auto count = [&made] { return "made " + std::to_string(++made); };
     EXPECT_EQ(fresh.Get("a", count), "made 1");
     EXPECT_EQ(fresh.Get("a", count), "made 1") << "a fresh page is not made again";
     EXPECT_EQ(fresh.Get("b", count), "made 2") << "each key its own page";
 
-    PageCache expired(std::chrono::milliseconds(0));
+    ShortLivedCache<std::string> expired(std::chrono::milliseconds(0));
     EXPECT_EQ(expired.Get("a", [] { return std::string("old"); }), "old");
     std::promise<void> started, release;
     std::shared_future<void> go = release.get_future().share();
