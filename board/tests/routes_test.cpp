@@ -120,6 +120,44 @@ TEST_P(Routes, EachDaysBoardIsServedByItsDate) {
     EXPECT_EQ(front->body.find("id=\"f" + std::to_string(pastBob) + "\""), std::string::npos) << "another day's row";
 }
 
+// A name's view stands on a page of the board; both come through the server's caches,
+// which must keep each page's rows apart from the others' and from the name's.
+TEST_P(Routes, EachPageAndANamesViewOnItShowTheirOwnRows) {
+    std::vector<int64_t> order;  // best first: the longer flight ranks first
+    for (int i = 0; i < 230; ++i) order.insert(order.begin(), Fly("pilot" + std::to_string(i), 1000 + i));
+    auto slice = [&order](size_t from, size_t to) {
+        return std::vector<int64_t>(order.begin() + from, order.begin() + std::min(to, order.size()));
+    };
+    struct Case {
+        std::string path;
+        std::vector<int64_t> rows;
+        int64_t firstRank;
+        std::string name;  // whose view, and its one flight's place
+        int64_t place;
+    } cases[] = {
+        {"/api/board", slice(0, 100), 1, "", 0},
+        {"/api/board?page=2", slice(100, 200), 101, "", 0},
+        {"/api/board?page=3&name=pilot5", slice(200, 230), 201, "pilot5", 225},
+        {"/api/board?page=2&name=pilot200", slice(100, 200), 101, "pilot200", 30},
+        {"/api/board?page=2&name=pilot0", slice(100, 200), 101, "pilot0", 230},
+        {"/api/board?page=3", slice(200, 230), 201, "", 0},
+        {"/api/board?name=pilot229", slice(0, 100), 1, "pilot229", 1},
+    };
+    for (const Case& c : cases) {
+        const json j = GetJson(c.path);
+        EXPECT_EQ(Ids(j["entries"]), c.rows) << c.path;
+        EXPECT_EQ(j["entries"][0]["rank"], c.firstRank) << c.path;
+        EXPECT_EQ(j["total"], 230) << c.path;
+        EXPECT_EQ(j["pages"], 3) << c.path;
+        if (c.name.empty()) {
+            EXPECT_FALSE(j.contains("name_entries")) << c.path;
+            continue;
+        }
+        EXPECT_EQ(Ids(j["name_entries"]), slice(c.place - 1, c.place)) << c.path;
+        EXPECT_EQ(j["name_place"], c.place) << c.path;
+    }
+}
+
 TEST_P(Routes, ADayThatIsNoDateIsRefusedWithItsReason) {
     for (const char* day : {"2026-13-01", "2026-02-30", "yesterday", "", "2026-12-1", "2026-12-01%00"}) {
         for (const char* route : {"/board", "/api/board"}) {
