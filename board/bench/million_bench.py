@@ -7,7 +7,7 @@ and on a private PostgreSQL:
      flights of the day by NAMES/20 names, through the store); the time of each is printed;
   2. each read timed inside the store, without HTTP (the server's own time): a flight's
      status, a name's view, the first page, a random page, the board's size; on the
-     all-time board and on the day's;
+     all-time board and on the day's; twice, straight after the fill and again;
   3. each read through the real server by wrk (2 threads, 16 connections, 10 s, random
      flights, names and pages over the whole board; random_reads.lua): reads a second and
      wrk's latency percentiles;
@@ -97,7 +97,11 @@ for engine in o.engines.split(","):
     start = time.time()
     run(store_bench, "fill", location, str(o.flights), str(o.names))
     print("filled in %.0f s" % (time.time() - start))
-    run(store_bench, "reads", location, str(o.reads))
+    # Twice: first straight after the fill, its pages still on their way from the disk;
+    # then as a board that has been serving, its pages in memory.
+    for when in ("straight after the fill", "again, as a serving board"):
+        print("reads %s:" % when, flush=True)
+        run(store_bench, "reads", location, str(o.reads))
     board = start_board(board_program, data, site, stand_in, game_data, extra, env=None)
     for kind in ("status", "name", "page", "first"):
         wrk(board.port, kind)
