@@ -1,7 +1,7 @@
 // The flights that wait in the player's folder (board-unsent-*.orvr), as the sender meets
 // them at a start: the oldest go first, one the board refuses for good leaves the folder
 // and is never sent again, and all stay, byte for byte, while the board cannot take them.
-// Each start of the game is a child process of its own (the sender is the process's), run
+// Each start of the game is a program of its own (the sender is the process's), run
 // against a board on loopback until the board has seen what it should, then ended.
 #include <gtest/gtest.h>
 
@@ -21,6 +21,7 @@
 #include "app/board_client/board_sender.h"
 #include "app/shell/whole_files.h"
 #include "tests/app/board_client/fake_board.h"
+#include "tests/support/main/fresh_process.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -56,16 +57,22 @@ std::string Joined(const std::vector<std::string>& list) {
     return out.empty() ? "nothing" : out;
 }
 
-// One start of the game with the board `board`: its sender sends what waits in `folder`.
-// Ends the game once `done` holds (and a moment more, time for anything it should not do)
-// or after forty seconds (past the exchange's own deadlines, 5 s to connect and 15 s to
-// send and to receive, on a busy machine); says whether `done` held.
-bool StartGame(const BoardSettings& board, const ScratchDir& folder, const std::function<bool()>& done) {
-    const pid_t game = fork();
-    if (game == 0) {
-        StartBoardSender(board, folder.Path() + "/");
-        for (;;) pause();
-    }
+// One start of the game: its sender sends what waits in the folder to the board.
+const bool kStartRegistered = RegisterFreshProcess("a start of the game with a board", []() -> int {
+    BoardSettings board = BoardAt(std::stoi(FreshProcessParameter("port")));
+    StartBoardSender(board, FreshProcessParameter("folder") + "/");
+    for (;;) pause();
+});
+
+// One start of the game with the board at `port`: its sender sends what waits in
+// `folder`. Ends the game once `done` holds (and a moment more, time for anything it
+// should not do) or after forty seconds (past the exchange's own deadlines, 5 s to connect
+// and 15 s to send and to receive, on a busy machine); says whether `done` held.
+bool StartGame(int port, const ScratchDir& folder, const std::function<bool()>& done) {
+    const pid_t game = StartFreshProcess("a start of the game with a board",
+                                         {{"port", std::to_string(port)}, {"folder", folder.Path()}});
+    EXPECT_GT(game, 0) << "the game could not be started";
+    if (game <= 0) return false;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(40);
     bool held = false;
     while (!(held = done()) && std::chrono::steady_clock::now() < deadline)
@@ -83,7 +90,7 @@ TEST(WaitingFlights, GoOldestFirstAtTheNextStart) {
     Waits(folder, "20261202-090000", "2 December");
     Waits(folder, "20261203-070000", "3 December");
     Waits(folder, "20261201-230000", "1 December");
-    StartGame(BoardAt(board.Port()), folder, [&] { return board.Posted().size() >= 3; });
+    StartGame(board.Port(), folder, [&] { return board.Posted().size() >= 3; });
     const std::vector<std::string> order = {"1 December", "2 December", "3 December"};
     EXPECT_EQ(board.Posted(), order) << "three flights waited from before; the board received them in this order: "
                                      << Joined(board.Posted()) << " (the oldest goes first)";
@@ -107,7 +114,7 @@ TEST(WaitingFlights, OneRefusedForGoodLeavesTheFolderAndIsNotSentAgain) {
         board.AnswerPosts({{c.status, c.why}, {202, R"({"id": 7})"}});
         Waits(folder, "20261201-100000", "refused");
         Waits(folder, "20261201-110000", "taken");
-        const BoardSettings at = BoardAt(board.Port());
+        const int at = board.Port();
         StartGame(at, folder, [&] { return board.Posted().size() >= 2 && Waiting(folder).empty(); });
         EXPECT_EQ(board.Posted(), std::vector<std::string>({"refused", "taken"}))
             << "the flight after the refused one was not sent at the same start";
@@ -128,7 +135,7 @@ TEST(WaitingFlights, StayWhenTheBoardCannotBeReached) {
     board.AnswerPosts({{503, R"({"error": "busy"})"}});
     const std::string older = Waits(folder, "20261201-100000", "older");
     const std::string newer = Waits(folder, "20261201-110000", "newer");
-    const BoardSettings at = BoardAt(board.Port());
+    const int at = board.Port();
     StartGame(at, folder, [&] { return !board.Posted().empty(); });
     EXPECT_EQ(board.Posted(), std::vector<std::string>({"older"}))
         << "with the board busy, the sender should try the oldest and leave the rest for the next start";
@@ -138,7 +145,7 @@ TEST(WaitingFlights, StayWhenTheBoardCannotBeReached) {
     EXPECT_EQ(bytes, FakeBoard::FlightWithMark("older")) << "a waiting flight changed";
     // With nobody listening at all, they stay too.
     const auto tried = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
-    StartGame(BoardAt(1), folder, [&] { return std::chrono::steady_clock::now() > tried; });
+    StartGame(1, folder, [&] { return std::chrono::steady_clock::now() > tried; });
     EXPECT_EQ(Waiting(folder), std::vector<std::string>({older, newer}));
     // The board back: both go, in their order.
     board.AnswerPosts({{202, R"({"id": 8})"}});

@@ -1,7 +1,7 @@
 // G on the results: the world board's best flight fetched, without the game waiting on
 // it, into the player's folder, to fly as the next flight's ghost; and what the results'
 // board line says when the board is away, empty, or serves no usable recording. Each game
-// is a child process of its own (the board's thread is the process's).
+// is a program of its own (the board's thread is the process's).
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -17,6 +17,7 @@
 #include "app/ghost/ghost.h"
 #include "app/shell/whole_files.h"
 #include "tests/app/board_client/fake_board.h"
+#include "tests/support/main/fresh_process.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -34,32 +35,38 @@ struct Raced {
     bool flying = false;  // and flies as one
 };
 
-// A game with the board at `port` and its folder `folder`: G pressed on the results, then
-// the next flight begins.
+// A game with the board at the port and the folder its parameters say: G pressed on the
+// results, then the next flight begins; what it met is written to the folder's report.
+const bool kRaceRegistered = RegisterFreshProcess("a game racing the world's best", []() -> int {
+    // The game's own data files, which a ghost's recording must have been flown with.
+    if (chdir(ORV_DATA_DIR) != 0) return 3;
+    BoardSettings board;
+    board.host = "127.0.0.1";
+    board.port = std::stoi(FreshProcessParameter("port"));
+    board.tls = false;
+    board.name = "Bea";
+    const std::string folder = FreshProcessParameter("folder");
+    StartBoardSender(board, folder + "/");
+    // Each end is at once, as a game's process ends: the sender's thread is not waited for.
+    if (!FetchWorldBest()) _exit(4);
+    // Past the exchange's own deadlines (5 s to connect, 15 s to send and to receive),
+    // so that a fetch slowed by a busy machine ends by itself before it is judged.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(40);
+    while (BoardBusy() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::string file, name;
+    const bool taken = TakeFetchedWorldBest(&file, &name);
+    const bool flying = taken && TakeGhost(file, name) && GhostFlying();
+    std::ofstream(folder + "/report.txt") << BoardLine() << "\n" << taken << "\n" << name << "\n" << flying << "\n";
+    _exit(0);
+});
+
 Raced RaceFrom(int port, const ScratchDir& folder) {
     const std::string report = folder.File("report.txt");
-    const pid_t game = fork();
-    if (game == 0) {
-        // The game's own data files, which a ghost's recording must have been flown with.
-        if (chdir(ORV_DATA_DIR) != 0) _exit(3);
-        BoardSettings board;
-        board.host = "127.0.0.1";
-        board.port = port;
-        board.tls = false;
-        board.name = "Bea";
-        StartBoardSender(board, folder.Path() + "/");
-        if (!FetchWorldBest()) _exit(4);
-        // Past the exchange's own deadlines (5 s to connect, 15 s to send and to receive),
-        // so that a fetch slowed by a busy machine ends by itself before it is judged.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(40);
-        while (BoardBusy() && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        std::string file, name;
-        const bool taken = TakeFetchedWorldBest(&file, &name);
-        const bool flying = taken && TakeGhost(file, name) && GhostFlying();
-        std::ofstream(report) << BoardLine() << "\n" << taken << "\n" << name << "\n" << flying << "\n";
-        _exit(0);
-    }
+    const pid_t game = StartFreshProcess("a game racing the world's best",
+                                         {{"port", std::to_string(port)}, {"folder", folder.Path()}});
+    EXPECT_GT(game, 0) << "the game could not be started";
+    if (game <= 0) return Raced();
     int status = 0;
     waitpid(game, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the game ended with status " << status;
