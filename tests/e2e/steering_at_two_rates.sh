@@ -52,9 +52,23 @@ fly() {
   FLIGHT="$(awk -v n="$n" -v t="$t" 'BEGIN { printf "%.1f", n / t }') $x $y $("$E2E_FRAMES" "$file" --moved 320 240) $shortest"
 }
 
-fly natural
+# fly_all_moves NAME [PRELOAD]: as fly, until the game has read all sixteen moves (three
+# tries). A move taken in between a frame's read of the pointer and its re-centring is
+# lost, as on Windows one made in that moment is; on a busy machine that moment is
+# longer and a move sometimes falls in it, and the two flights could then not be compared.
+fly_all_moves() {
+  local try dx dy
+  for try in 1 2 3; do
+    fly "$@"
+    read -r _ _ _ dx dy _ <<<"$FLIGHT"
+    [ "$dx $dy" == "112 -48" ] && return
+    echo "$1: the game read ($dx, $dy) of the pointer's (112, -48): a move came as it re-centred; flying again"
+  done
+}
+
+fly_all_moves natural
 read -r fast_fps fast_x fast_y fast_dx fast_dy fast_shortest <<<"$FLIGHT"
-fly held "$E2E_WORK/slow_frames.so"
+fly_all_moves held "$E2E_WORK/slow_frames.so"
 read -r slow_fps slow_x slow_y slow_dx slow_dy slow_shortest <<<"$FLIGHT"
 echo "natural: $fast_fps fps, moved ($fast_dx, $fast_dy) px, world ($fast_x, $fast_y)"
 echo "held:    $slow_fps fps (no frame under $slow_shortest s), moved ($slow_dx, $slow_dy) px, world ($slow_x, $slow_y)"
