@@ -26,7 +26,7 @@ using namespace board;
 namespace {
 
 std::unique_ptr<Store> OpenStore(const Options& o) {
-    if (!o.database.empty()) return OpenPostgresStore(o.database);
+    if (!o.database.empty()) return OpenPostgresStore(o.database, !o.removeId);
     return OpenSqliteStore(o.dataDir, !o.removeId);
 }
 

@@ -96,7 +96,8 @@ class Store {
 // lock (one server a file) and frees claims a killed server left; the host's own
 // commands (--remove) work beside it.
 std::unique_ptr<Store> OpenSqliteStore(const std::string& dataDir, bool serving = true);
-// `conninfo`: a postgresql:// address.
-std::unique_ptr<Store> OpenPostgresStore(const std::string& conninfo);
+// `conninfo`: a postgresql:// address. A serving store keeps every board in memory and
+// reads them there (postgres_mirror.h); the host's own commands read the database.
+std::unique_ptr<Store> OpenPostgresStore(const std::string& conninfo, bool serving = true);
 
 }  // namespace board

@@ -11,6 +11,7 @@
 
 #include "board_sql.h"
 #include "names.h"
+#include "postgres_mirror.h"
 #include "rank_tree.h"
 #include "schema.h"
 #include "store.h"
@@ -51,6 +52,8 @@ const char* const kStatements[][2] = {
                       "SET players = board_counts.players + excluded.players, exact = board_counts.exact + excluded.exact"},
     {"tree_change", "INSERT INTO rank_tree (day, node, players) SELECT $1::integer, * FROM unnest($2::bigint[], $3::bigint[]) "
                     "ON CONFLICT (day, node) DO UPDATE SET players = rank_tree.players + excluded.players"},
+    // Tells every board process which name's flights on which board changed (postgres_mirror.h).
+    {"board_changed", "SELECT pg_notify($1, $2)"},
     {"release", "UPDATE flights SET state = 'waiting', lease_owner = NULL, lease_until_ms = NULL "
                 "WHERE id = $1 AND state = 'verifying' AND lease_owner = $2"},
     {"remove", "DELETE FROM flights WHERE id = $1 RETURNING name, state, day"},
@@ -136,11 +139,15 @@ class Pool {
     int open_ = 0;
 };
 
-// Each read is one statement, run outside a transaction: the statement sees one snapshot
-// of the board, and no BEGIN and COMMIT cost it two more round trips.
+// A serving store reads the boards from its mirror of them (postgres_mirror.h) while it
+// is live; otherwise each read is one statement, run outside a transaction: the statement
+// sees one snapshot of the board, and no BEGIN and COMMIT cost it two more round trips.
 class PostgresStore : public Store {
   public:
-    explicit PostgresStore(const std::string& conninfo) : pool_(conninfo) { Upgrade(conninfo); }
+    PostgresStore(const std::string& conninfo, bool serving) : pool_(conninfo) {
+        Upgrade(conninfo);
+        if (serving) mirror_ = std::make_unique<PostgresMirror>(conninfo);
+    }
 
     SubmitResult Submit(const Submission& s) override {
         Pool::Lease c(pool_);
@@ -184,6 +191,8 @@ class PostgresStore : public Store {
     }
 
     std::optional<FlightStatus> Status(int64_t id) override {
+        if (const BoardMirror* m = Mirror())
+            if (auto st = m->Status(id)) return st;
         Pool::Lease c(pool_);
         pqxx::nontransaction w(*c);
         auto r = w.exec_prepared("status", id);
@@ -214,6 +223,7 @@ class PostgresStore : public Store {
     }
 
     std::vector<Entry> Board(int64_t day, int64_t offset, int64_t count) override {
+        if (const BoardMirror* m = Mirror()) return m->Board(day, offset, count);
         Pool::Lease c(pool_);
         pqxx::nontransaction w(*c);
         std::vector<Entry> entries;
@@ -226,6 +236,7 @@ class PostgresStore : public Store {
     }
 
     std::vector<Entry> NameEntries(int64_t day, const std::string& name, int64_t limit) override {
+        if (const BoardMirror* m = Mirror()) return m->NameEntries(day, name, limit);
         Pool::Lease c(pool_);
         pqxx::nontransaction w(*c);
         std::vector<Entry> entries;
@@ -238,6 +249,7 @@ class PostgresStore : public Store {
     }
 
     BoardCounts Counts(int64_t day) override {
+        if (const BoardMirror* m = Mirror()) return m->Counts(day);
         Pool::Lease c(pool_);
         pqxx::nontransaction w(*c);
         auto r = w.exec_prepared("counts", day);
@@ -257,22 +269,27 @@ class PostgresStore : public Store {
     }
 
     bool WriteVerdict(int64_t id, const std::string& owner, const Verdict& v, int64_t nowMs) override {
-        Pool::Lease c(pool_);
-        pqxx::work w(*c);
+        std::optional<std::pair<int64_t, std::string>> changed;
+        {
+            Pool::Lease c(pool_);
+            pqxx::work w(*c);
         const int64_t caught = int64_t(v.atoms) + v.flowers + v.fractals;
-        if (v.exact) w.exec_prepared("bests_lock");
-        auto r = w.exec_prepared("verdict", std::string(v.exact ? "exact" : "refused"), v.reason, v.centiseconds,
-                                 v.atoms, v.flowers, v.fractals, caught, v.frames, nowMs, id, owner);
-        if (r.size() != 1) return false;
-        if (v.exact) {
-            const std::string name = r[0][0].as<std::string>();
-            const int64_t day = r[0][2].as<int64_t>();
-            w.exec_prepared("counts_change", day, 0, 1);
-            BestRow flight{id, v.centiseconds, caught, v.atoms, v.flowers, v.fractals, r[0][1].as<int64_t>()};
-            std::optional<BestRow> best = BestOf(w, day, name);
-            if (!best || RowRanksAbove(flight, *best)) SetBest(w, day, name, best, flight);
+            if (v.exact) w.exec_prepared("bests_lock");
+            auto r = w.exec_prepared("verdict", std::string(v.exact ? "exact" : "refused"), v.reason, v.centiseconds,
+                                     v.atoms, v.flowers, v.fractals, caught, v.frames, nowMs, id, owner);
+            if (r.size() != 1) return false;
+            if (v.exact) {
+                const std::string name = r[0][0].as<std::string>();
+                const int64_t day = r[0][2].as<int64_t>();
+                w.exec_prepared("counts_change", day, 0, 1);
+                BestRow flight{id, v.centiseconds, caught, v.atoms, v.flowers, v.fractals, r[0][1].as<int64_t>()};
+                std::optional<BestRow> best = BestOf(w, day, name);
+                if (!best || RowRanksAbove(flight, *best)) SetBest(w, day, name, best, flight);
+                changed = Changed(w, day, name);
+            }
+            w.commit();
         }
-        w.commit();
+        if (changed && mirror_) mirror_->Refresh(changed->first, changed->second);
         return true;
     }
 
@@ -284,30 +301,43 @@ class PostgresStore : public Store {
     }
 
     bool Remove(int64_t id) override {
-        Pool::Lease c(pool_);
-        pqxx::work w(*c);
-        w.exec_prepared("bests_lock");
-        auto r = w.exec_prepared("remove", id);
-        if (r.size() != 1) return false;
-        const std::string name = r[0][0].as<std::string>();
-        const int64_t day = r[0][2].as<int64_t>();
-        if (r[0][1].as<std::string>() == "exact") {
-            w.exec_prepared("counts_change", day, 0, -1);
-            std::optional<BestRow> best = BestOf(w, day, name);
-            if (best && best->flightId == id) {
-                std::optional<BestRow> next;
-                auto n = w.exec_prepared("next_best", day, name);
-                if (!n.empty())
-                    next = BestRow{n[0][0].as<int64_t>(), n[0][1].as<int64_t>(), n[0][2].as<int64_t>(), n[0][3].as<int>(),
-                                   n[0][4].as<int>(), n[0][5].as<int>(), n[0][6].as<int64_t>()};
-                SetBest(w, day, name, best, next);
+        std::optional<std::pair<int64_t, std::string>> changed;
+        {
+            Pool::Lease c(pool_);
+            pqxx::work w(*c);
+            w.exec_prepared("bests_lock");
+            auto r = w.exec_prepared("remove", id);
+            if (r.size() != 1) return false;
+            const std::string name = r[0][0].as<std::string>();
+            const int64_t day = r[0][2].as<int64_t>();
+            if (r[0][1].as<std::string>() == "exact") {
+                w.exec_prepared("counts_change", day, 0, -1);
+                std::optional<BestRow> best = BestOf(w, day, name);
+                if (best && best->flightId == id) {
+                    std::optional<BestRow> next;
+                    auto n = w.exec_prepared("next_best", day, name);
+                    if (!n.empty())
+                        next = BestRow{n[0][0].as<int64_t>(), n[0][1].as<int64_t>(), n[0][2].as<int64_t>(),
+                                       n[0][3].as<int>(), n[0][4].as<int>(), n[0][5].as<int>(), n[0][6].as<int64_t>()};
+                    SetBest(w, day, name, best, next);
+                }
+                changed = Changed(w, day, name);
             }
+            w.commit();
         }
-        w.commit();
+        if (changed && mirror_) mirror_->Refresh(changed->first, changed->second);
         return true;
     }
 
   private:
+    const BoardMirror* Mirror() const { return mirror_ ? mirror_->Current() : nullptr; }
+
+    // Says, at the transaction's commit, that the name's flights on the board changed.
+    static std::pair<int64_t, std::string> Changed(pqxx::transaction_base& w, int64_t day, const std::string& name) {
+        w.exec_prepared("board_changed", std::string(kBoardChangesChannel), std::to_string(day) + ":" + name);
+        return {day, name};
+    }
+
     static std::optional<BestRow> BestOf(pqxx::transaction_base& w, int64_t day, const std::string& name) {
         auto r = w.exec_prepared("best_of", day, name);
         if (r.empty()) return std::nullopt;
@@ -361,12 +391,13 @@ class PostgresStore : public Store {
     }
 
     Pool pool_;
+    std::unique_ptr<PostgresMirror> mirror_;
 };
 
 }  // namespace
 
-std::unique_ptr<Store> OpenPostgresStore(const std::string& conninfo) {
-    return std::make_unique<PostgresStore>(conninfo);
+std::unique_ptr<Store> OpenPostgresStore(const std::string& conninfo, bool serving) {
+    return std::make_unique<PostgresStore>(conninfo, serving);
 }
 
 }  // namespace board
