@@ -11,6 +11,7 @@
 namespace board {
 
 const char kBoardChangesChannel[] = "orvendale_board_changes";
+const char kListenerName[] = "orvendale-board listening";
 
 namespace {
 
@@ -77,6 +78,7 @@ void PostgresMirror::Start() {
     // reads can go unheard.
     receiver_.reset();
     listener_ = std::make_unique<pqxx::connection>(conninfo_);
+    pqxx::nontransaction(*listener_).exec(std::string("SET application_name = '") + kListenerName + "'");
     receiver_ = std::make_unique<Changes>(*listener_, heard_);
     std::lock_guard<std::mutex> lock(readMutex_);
     reader_ = std::make_unique<pqxx::connection>(conninfo_);

@@ -27,6 +27,8 @@
 namespace board {
 
 extern const char kBoardChangesChannel[];
+// The listening connection's application_name, as a host sees it in pg_stat_activity.
+extern const char kListenerName[];
 
 class PostgresMirror {
   public:
