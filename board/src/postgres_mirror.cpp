@@ -13,16 +13,17 @@ namespace board {
 const char kBoardChangesChannel[] = "orvendale_board_changes";
 const char kListenerName[] = "orvendale-board listening";
 
-namespace {
-
 // Every exact flight, a batch at a time in the order they came in: a million rows in one
 // result would hold them all twice over in memory.
-const char kLoadBatch[] =
+const char kLoadBatchSql[] =
     "SELECT id, name, centiseconds, atoms, flowers, fractals, received_ms, day FROM flights "
     "WHERE state = 'exact' AND id > $1 ORDER BY id LIMIT 100000";
-const char kNameFlights[] =
+const char kNameFlightsSql[] =
     "SELECT id, name, centiseconds, atoms, flowers, fractals, received_ms FROM flights "
     "WHERE name = $1 AND day = $2 AND state = 'exact'";
+
+namespace {
+
 // A follower that has heard nothing for this long asks the database whether its
 // connection still stands: a connection can die without a word (a network cut).
 const int kQuietCheckMs = 5000;
@@ -82,8 +83,8 @@ void PostgresMirror::Start() {
     receiver_ = std::make_unique<Changes>(*listener_, heard_);
     std::lock_guard<std::mutex> lock(readMutex_);
     reader_ = std::make_unique<pqxx::connection>(conninfo_);
-    reader_->prepare("load_batch", kLoadBatch);
-    reader_->prepare("name_flights", kNameFlights);
+    reader_->prepare("load_batch", kLoadBatchSql);
+    reader_->prepare("name_flights", kNameFlightsSql);
     std::vector<DayEntry> all;
     for (int64_t after = 0;;) {
         pqxx::nontransaction w(*reader_);

@@ -29,6 +29,11 @@ namespace board {
 extern const char kBoardChangesChannel[];
 // The listening connection's application_name, as a host sees it in pg_stat_activity.
 extern const char kListenerName[];
+// The copy's reads of the database: ?1 the last flight id read -> the next exact flights
+// (id, name, centiseconds, atoms, flowers, fractals, received_ms, day); ?1 name, ?2 day ->
+// the name's exact flights on that board (the same less the day).
+extern const char kLoadBatchSql[];
+extern const char kNameFlightsSql[];
 
 class PostgresMirror {
   public:

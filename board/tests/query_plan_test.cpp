@@ -8,6 +8,7 @@
 #include <regex>
 
 #include "board_sql.h"
+#include "postgres_mirror.h"
 #include "store_fixture.h"
 
 namespace board {
@@ -95,6 +96,23 @@ TEST_P(StoreTest, EachReadUsesItsIndexes) {
             EXPECT_FALSE(std::regex_search(plan, treeByDayAlone))
                 << what << " reads the day's whole rank tree:\n" << plan;
         }
+    }
+    if (!Postgres()) return;
+    // A board process's copy of the boards (postgres_mirror.h) reads the database too: a
+    // name's flights after each change to them, and everything in batches when it loads.
+    const struct {
+        const char* what;
+        const char* sql;
+        const char* arguments;
+        const char* index;
+    } copyReads[] = {
+        {"the copy's read of a name's flights", kNameFlightsSql, "('Ada', 0)", "flights_name_day_order"},
+        {"the copy's load", kLoadBatchSql, "(0)", "flights_queue"},
+    };
+    for (const auto& r : copyReads) {
+        const std::string plan = Plan(*raw, true, r.sql, r.arguments);
+        EXPECT_NE(plan.find(r.index), std::string::npos) << r.what << " does not use " << r.index << ":\n" << plan;
+        EXPECT_FALSE(std::regex_search(plan, wholeTable)) << r.what << " reads a whole table or sorts:\n" << plan;
     }
 }
 
