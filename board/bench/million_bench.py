@@ -105,6 +105,8 @@ for engine in o.engines.split(","):
     board = start_board(board_program, data, site, stand_in, game_data, extra, env=None)
     for kind in ("status", "name", "page", "first"):
         wrk(board.port, kind)
+    with open("/proc/%d/status" % board.proc.pid) as f:
+        print("the serving board's " + next(l for l in f if l.startswith("VmRSS")).strip(), flush=True)
     board.stop()
     run(store_bench, "writes", location, str(o.writes))
     if engine == "postgres":

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <pqxx/pqxx>
 #include <random>
 #include <stdexcept>
@@ -186,8 +187,20 @@ void ReadsOf(Store& store, int64_t day, int64_t firstId, const char* board, int 
     Report(("the board's size" + on).c_str(), size);
 }
 
+// The resident memory of this process, as the kernel reports it ("123456 kB").
+std::string Resident() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0) return line.substr(line.find_first_not_of(" \t", 6));
+    return "?";
+}
+
 void Reads(const std::string& at, int n) {
+    const Clock::time_point opening = Clock::now();
     auto store = Open(at);
+    // A serving PostgreSQL store loads its copy of every board as it opens.
+    std::printf("opened the store in %.2f s; resident memory %s\n",
+                std::chrono::duration<double>(Clock::now() - opening).count(), Resident().c_str());
     const int64_t allTime = store->Counts(kAllTime).exact;
     ReadsOf(*store, kAllTime, 1, "board", n);
     // The day's flights came in after all the all-time ones.

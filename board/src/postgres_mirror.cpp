@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -62,7 +64,14 @@ PostgresMirror::PostgresMirror(std::string conninfo) : conninfo_(std::move(conni
         close(wake_[1]);
         throw;
     }
+    // The follower takes no signals: the process's own thread waits for those that stop
+    // it, and a thread started here before the process blocked them would otherwise take
+    // them, and die of them.
+    sigset_t all, before;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &before);
     follower_ = std::thread([this] { Follow(); });
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
 }
 
 PostgresMirror::~PostgresMirror() {
@@ -116,9 +125,15 @@ void PostgresMirror::Refresh(int64_t day, const std::string& name) {
 }
 
 void PostgresMirror::RefreshLocked(const std::string& change) {
+    // Anyone with the database may send on the channel: what is not a day and a name is
+    // not ours, and changes nothing.
     const size_t colon = change.find(':');
-    if (colon == std::string::npos) return;  // not a message of ours
-    const int64_t day = std::stoll(change.substr(0, colon));
+    if (colon == std::string::npos || colon == 0 || colon > 18) return;
+    int64_t day = 0;
+    for (size_t i = 0; i < colon; ++i) {
+        if (change[i] < '0' || change[i] > '9') return;
+        day = day * 10 + (change[i] - '0');
+    }
     const std::string name = change.substr(colon + 1);
     pqxx::nontransaction w(*reader_);
     std::vector<Entry> flights;
@@ -136,9 +151,14 @@ bool PostgresMirror::Sleep(int ms) {
 }
 
 void PostgresMirror::Follow() {
+    bool complained = false;  // one line in the log a loss, not one a second
     while (!stop_) {
         try {
-            if (!live_) Start();
+            if (!live_) {
+                Start();
+                if (complained) std::fprintf(stderr, "orvendale-board: the boards' copy is loaded again\n");
+                complained = false;
+            }
             pollfd fds[2] = {{listener_->sock(), POLLIN, 0}, {wake_[0], POLLIN, 0}};
             const int ready = poll(fds, 2, kQuietCheckMs);
             if (stop_) break;
@@ -151,7 +171,9 @@ void PostgresMirror::Follow() {
             for (const std::string& change : heard_) RefreshLocked(change);
             heard_.clear();
         } catch (const std::exception& e) {
-            std::fprintf(stderr, "orvendale-board: the boards' copy waits for the database: %s\n", e.what());
+            if (!complained)
+                std::fprintf(stderr, "orvendale-board: the boards' copy waits for the database: %s\n", e.what());
+            complained = true;
             {
                 std::lock_guard<std::mutex> lock(readMutex_);
                 live_ = false;
