@@ -10,6 +10,8 @@
 #include <pqxx/pqxx>
 #include <vector>
 
+#include "postgres_rows.h"
+
 namespace board {
 
 const char kBoardChangesChannel[] = "orvendale_board_changes";
@@ -29,18 +31,6 @@ namespace {
 // A follower that has heard nothing for this long asks the database whether its
 // connection still stands: a connection can die without a word (a network cut).
 const int kQuietCheckMs = 5000;
-
-Entry EntryOfRow(const pqxx::row& r) {
-    Entry e;
-    e.id = r[0].as<int64_t>();
-    e.name = r[1].as<std::string>();
-    e.centiseconds = r[2].as<int64_t>();
-    e.atoms = r[3].as<int>();
-    e.flowers = r[4].as<int>();
-    e.fractals = r[5].as<int>();
-    e.receivedMs = r[6].as<int64_t>();
-    return e;
-}
 
 // Collects the changes' messages as get_notifs() hands them over.
 class Changes : public pqxx::notification_receiver {
@@ -98,7 +88,7 @@ void PostgresMirror::Start() {
     for (int64_t after = 0;;) {
         pqxx::nontransaction w(*reader_);
         auto rows = w.exec_prepared("load_batch", after);
-        for (const auto& r : rows) all.push_back(DayEntry{r[7].as<int64_t>(), EntryOfRow(r)});
+        for (const auto& r : rows) all.push_back(DayEntry{r[7].as<int64_t>(), ReadEntry(r)});
         if (rows.empty()) break;
         after = all.back().entry.id;
     }
@@ -137,7 +127,7 @@ void PostgresMirror::RefreshLocked(const std::string& change) {
     const std::string name = change.substr(colon + 1);
     pqxx::nontransaction w(*reader_);
     std::vector<Entry> flights;
-    for (const auto& r : w.exec_prepared("name_flights", name, day)) flights.push_back(EntryOfRow(r));
+    for (const auto& r : w.exec_prepared("name_flights", name, day)) flights.push_back(ReadEntry(r));
     mirror_.SetNameFlights(day, name, flights);
 }
 

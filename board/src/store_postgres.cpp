@@ -12,6 +12,7 @@
 #include "board_sql.h"
 #include "names.h"
 #include "postgres_mirror.h"
+#include "postgres_rows.h"
 #include "rank_tree.h"
 #include "schema.h"
 #include "store.h"
@@ -58,18 +59,6 @@ const char* const kStatements[][2] = {
                 "WHERE id = $1 AND state = 'verifying' AND lease_owner = $2"},
     {"remove", "DELETE FROM flights WHERE id = $1 RETURNING name, state, day"},
 };
-
-Entry ReadEntry(const pqxx::row& r) {
-    Entry e;
-    e.id = r[0].as<int64_t>();
-    e.name = r[1].as<std::string>();
-    e.centiseconds = r[2].as<int64_t>();
-    e.atoms = r[3].as<int>();
-    e.flowers = r[4].as<int>();
-    e.fractals = r[5].as<int>();
-    e.receivedMs = r[6].as<int64_t>();
-    return e;
-}
 
 std::vector<uint8_t> Bytes(const pqxx::field& f) {
     pqxx::binarystring b(f);
