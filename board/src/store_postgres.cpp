@@ -359,7 +359,7 @@ class PostgresStore : public Store {
     }
 
     // Several servers may start at once: an advisory lock lets one upgrade at a time.
-    static const int64_t kUpgradeLock = 0x4f52564252440001;  // "ORVBRD", 1
+    static constexpr int64_t kUpgradeLock = 0x4f52564252440001;  // "ORVBRD", 1
     void Upgrade(const std::string& conninfo) {
         pqxx::connection c(conninfo);
         c.prepare("upgrade_lock", "SELECT pg_advisory_xact_lock($1)");

@@ -74,7 +74,7 @@ TEST_P(StoreTest, EachNameIsListedOnceAtItsBest) {
             auto st = store_->Status(id);
             ASSERT_TRUE(st.has_value());
             EXPECT_EQ(st->players, players) << "\"of N\" counts players";
-            bool onBoard = std::any_of(board.begin(), board.end(), [&](const Entry& e) { return e.id == id; });
+            bool onBoard = std::any_of(board.begin(), board.end(), [id = id](const Entry& e) { return e.id == id; });
             EXPECT_EQ(st->best, onBoard) << "flight " << f.name << " " << f.centiseconds;
         }
     }
@@ -189,7 +189,7 @@ TEST_P(StoreTest, EveryRankAgreesWithTheBoardAsFlightsComeAndGo) {
     std::vector<Entry> board = model.Board();
     std::vector<int64_t> gone = {board[0].id, board[5].id, board[17].id};
     for (const auto& [id, e] : model.Flights())
-        if (gone.size() < 8 && std::none_of(board.begin(), board.end(), [&](const Entry& b) { return b.id == id; }))
+        if (gone.size() < 8 && std::none_of(board.begin(), board.end(), [id = id](const Entry& b) { return b.id == id; }))
             gone.push_back(id);
     for (const Entry& b : board)
         if (b.name == "once") gone.push_back(b.id);
