@@ -155,8 +155,10 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0" \
   run_with_display unit_and_e2e "$root/build-sanitize" || failed=1
 
-echo "== Fuzzing: each harness over its corpus, then 60 s of new inputs"
-step bash "$root/scripts/fuzz.sh" 60 || failed=1
+# Long fuzzing runs apart (scripts/fuzz.sh 600): here it is a check of each harness and its
+# corpus, with a little search of new inputs, inside CI's time.
+echo "== Fuzzing: each harness over its corpus, then 20 s of new inputs"
+step bash "$root/scripts/fuzz.sh" 20 || failed=1
 
 echo "== Windows build under Wine"
 step bash "$root/scripts/test-windows.sh" || failed=1
