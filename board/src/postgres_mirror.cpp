@@ -96,7 +96,8 @@ void PostgresMirror::Start() {
     // What changed while the load read (it read in several snapshots) is read again.
     heard_.clear();
     listener_->get_notifs();
-    for (const std::string& change : heard_) RefreshLocked(change);
+    for (const std::string& message : heard_)
+        if (auto change = ReadChangeMessage(message)) RefreshLocked(*change);
     heard_.clear();
     live_ = true;
 }
@@ -105,7 +106,7 @@ void PostgresMirror::Refresh(int64_t day, const std::string& name) {
     std::lock_guard<std::mutex> lock(readMutex_);
     if (!live_) return;  // the follower loads anew
     try {
-        RefreshLocked(std::to_string(day) + ":" + name);
+        RefreshLocked(BoardChange{day, name});
     } catch (const std::exception& e) {
         std::fprintf(stderr, "orvendale-board: the boards' copy is read again: %s\n", e.what());
         live_ = false;
@@ -114,21 +115,26 @@ void PostgresMirror::Refresh(int64_t day, const std::string& name) {
     }
 }
 
-void PostgresMirror::RefreshLocked(const std::string& change) {
-    // Anyone with the database may send on the channel: what is not a day and a name is
-    // not ours, and changes nothing.
-    const size_t colon = change.find(':');
-    if (colon == std::string::npos || colon == 0 || colon > 18) return;
-    int64_t day = 0;
+std::string ChangeMessage(int64_t day, const std::string& name) { return std::to_string(day) + ":" + name; }
+
+std::optional<BoardChange> ReadChangeMessage(const std::string& message) {
+    const size_t colon = message.find(':');
+    // 18 digits at most: every such day fits, and no longer one is ours.
+    if (colon == std::string::npos || colon == 0 || colon > 18 || colon + 1 == message.size()) return std::nullopt;
+    BoardChange change;
     for (size_t i = 0; i < colon; ++i) {
-        if (change[i] < '0' || change[i] > '9') return;
-        day = day * 10 + (change[i] - '0');
+        if (message[i] < '0' || message[i] > '9') return std::nullopt;
+        change.day = change.day * 10 + (message[i] - '0');
     }
-    const std::string name = change.substr(colon + 1);
+    change.name = message.substr(colon + 1);
+    return change;
+}
+
+void PostgresMirror::RefreshLocked(const BoardChange& change) {
     pqxx::nontransaction w(*reader_);
     std::vector<Entry> flights;
-    for (const auto& r : w.exec_prepared("name_flights", name, day)) flights.push_back(ReadEntry(r));
-    mirror_.SetNameFlights(day, name, flights);
+    for (const auto& r : w.exec_prepared("name_flights", change.name, change.day)) flights.push_back(ReadEntry(r));
+    mirror_.SetNameFlights(change.day, change.name, flights);
 }
 
 bool PostgresMirror::Sleep(int ms) {
@@ -158,7 +164,8 @@ void PostgresMirror::Follow() {
             listener_->get_notifs();
             std::lock_guard<std::mutex> lock(readMutex_);
             if (!live_) continue;
-            for (const std::string& change : heard_) RefreshLocked(change);
+            for (const std::string& message : heard_)
+                if (auto change = ReadChangeMessage(message)) RefreshLocked(*change);
             heard_.clear();
         } catch (const std::exception& e) {
             if (!complained)

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <pqxx/pqxx>
 #include <string>
 #include <thread>
@@ -27,6 +28,14 @@
 namespace board {
 
 extern const char kBoardChangesChannel[];
+// A change's message, "DAY:NAME", and what it names: a day of digits and a name; anything
+// else on the channel (anyone with the database may send there) names nothing.
+struct BoardChange {
+    int64_t day = 0;
+    std::string name;
+};
+std::string ChangeMessage(int64_t day, const std::string& name);
+std::optional<BoardChange> ReadChangeMessage(const std::string& message);
 // The listening connection's application_name, as a host sees it in pg_stat_activity.
 extern const char kListenerName[];
 // The copy's reads of the database: ?1 the last flight id read -> the next exact flights
@@ -54,8 +63,8 @@ class PostgresMirror {
     // Listens anew, then loads every board; the mirror is live when it returns.
     void Start();
     void Follow();
-    // Reads again the name's flights on the board a change's message names.
-    void RefreshLocked(const std::string& change);
+    // Reads again the name's flights on the board a change names.
+    void RefreshLocked(const BoardChange& change);
     bool Sleep(int ms);  // false when asked to stop
 
     const std::string conninfo_;

@@ -323,7 +323,7 @@ class PostgresStore : public Store {
 
     // Says, at the transaction's commit, that the name's flights on the board changed.
     static std::pair<int64_t, std::string> Changed(pqxx::transaction_base& w, int64_t day, const std::string& name) {
-        w.exec_prepared("board_changed", std::string(kBoardChangesChannel), std::to_string(day) + ":" + name);
+        w.exec_prepared("board_changed", std::string(kBoardChangesChannel), ChangeMessage(day, name));
         return {day, name};
     }
 

@@ -47,6 +47,35 @@ std::string Describe(Reads& r, const std::vector<int64_t>& ids) {
     return out.str();
 }
 
+TEST(BoardChangeMessage, NamesADayAndANameOrNothing) {
+    EXPECT_EQ(ChangeMessage(20261214, "Ada L"), "20261214:Ada L");
+    const struct {
+        const char* message;
+        bool ours;
+        int64_t day;
+        const char* name;
+    } cases[] = {
+        {"20261214:Ada L", true, 20261214, "Ada L"},
+        {"0:Bob", true, 0, "Bob"},
+        {"0:a:b", true, 0, "a:b"},  // a name may hold a colon: the day ends at the first
+        {"nonsense", false, 0, ""},
+        {":Ada", false, 0, ""},
+        {"0:", false, 0, ""},
+        {"-1:Ada", false, 0, ""},
+        {"2026-12-14:Ada", false, 0, ""},
+        {" 0:Ada", false, 0, ""},
+        {"999999999999999999:Ada", true, 999999999999999999, "Ada"},
+        {"9999999999999999999:Ada", false, 0, ""},  // past an int64_t
+    };
+    for (const auto& c : cases) {
+        std::optional<BoardChange> got = ReadChangeMessage(c.message);
+        ASSERT_EQ(got.has_value(), c.ours) << c.message;
+        if (!got) continue;
+        EXPECT_EQ(got->day, c.day) << c.message;
+        EXPECT_EQ(got->name, c.name) << c.message;
+    }
+}
+
 class PostgresMirrorTest : public StoreTest {
   protected:
     // The database's answers, read by a store that keeps no copy (as the host's own
@@ -99,6 +128,9 @@ TEST_P(PostgresMirrorTest, FollowsWhatOtherProcessesChange) {
     PostgresMirror m(at_.place);  // store_ stands for another board process
     FlyABoard();
     ExpectCopyCatchesUp(m, "after the flights");
+    // Messages of others on the channel change nothing, and the copy goes on following.
+    OpenRawAt(at_)->Exec(std::string("SELECT pg_notify('") + kBoardChangesChannel + "', 'nonsense'), pg_notify('" +
+                         kBoardChangesChannel + "', 'x:Ada')");
     ids_.push_back(Fly("Cy", 1300));
     ExpectCopyCatchesUp(m, "after a name's best moved to the top");
     ASSERT_TRUE(OpenPostgresStore(at_.place, false)->Remove(ids_[3]));
